@@ -1,0 +1,2 @@
+#include "trendolyxclass.h"
+TrendolyxClass::TrendolyxClass(const QString &) {}

@@ -1,0 +1,98 @@
+#include "chartdata.h"
+
+#include <QDateTime>
+#include <cmath>
+#include <cstdlib>
+#include <cstring>
+#include <new>
+
+bool isMissingValue(double v)
+{
+    // Only finite values inside the int64 range have a defined truncation.
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        return false;
+    const auto t = static_cast<int64_t>(v);
+    return static_cast<uint32_t>(static_cast<uint64_t>(t) & 0xffffffffu) == 0xBAADF00Du;
+}
+
+QString fieldText(const char *field, int n)
+{
+    int len = 0;
+    while (len < n && field[len] != 0)
+        ++len;
+    return QString::fromLatin1(field, len);
+}
+
+void setFieldText(char *field, int n, const QString &text)
+{
+    std::memset(field, 0, static_cast<size_t>(n));
+    const QByteArray bytes = text.toLatin1();
+    std::memcpy(field, bytes.constData(), static_cast<size_t>(qMin(bytes.size(), n - 1)));
+}
+
+uint32_t currentSaveTime()
+{
+    const qint64 s = QDateTime::currentSecsSinceEpoch();
+    if (s < 0 || s > 0xFFFFFFFELL)
+        return 0xFFFFFFFFu;
+    return static_cast<uint32_t>(s);
+}
+
+int32_t countRangeSamples(const ChartSetup &setup, const LineData &line0)
+{
+    const int n = qBound(0, line0.count, kMaxSamples);
+    int32_t c = 0;
+    for (int k = 0; k < n; ++k)
+        if (line0.time[k] >= setup.rangeBegin && line0.time[k] <= setup.rangeEnd)
+            ++c;
+    return c;
+}
+
+static const uint32_t kDefaultColors[kLineCount] = {
+    0xff0088cc, 0xffcc8800, 0xff00aa00, 0xff4444cc, 0xffcc4400, 0xff448866, 0xff0000cc, 0xffcc0000,
+    0xff00cc00, 0xff0000cc, 0xffcc44cc, 0xff000044, 0xff664400, 0xff004466, 0xff440066, 0xff440000};
+
+void ChartData::initSetup(ChartSetup &s)
+{
+    std::memset(&s, 0, sizeof s);
+    std::memcpy(s.magic, "0001", 4);
+    s.saveTime = currentSaveTime();
+    s.flags = kFlagTitle;
+    s.legendPos = 3;
+    s.chartType = 1;
+    for (int i = 0; i < kLineCount; ++i) {
+        s.lineFlags[i] = i < 3 ? 3 : (i < 6 ? 7 : 1);
+        s.lineColor[i] = kDefaultColors[i];
+        s.lineWidth[i] = 1;
+    }
+}
+
+template <typename T> static T *zeroAlloc()
+{
+    // calloc hands out zero pages without touching them; most buffers stay empty.
+    void *p = std::calloc(1, sizeof(T));
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<T *>(p);
+}
+
+ChartData::ChartData()
+{
+    initSetup(setup);
+    for (auto &l : lineData)
+        l = zeroAlloc<LineData>();
+    workLine = zeroAlloc<LineData>();
+    stateLog = zeroAlloc<StateLog>();
+    workState = zeroAlloc<StateLog>();
+    parameters = zeroAlloc<ParameterBlock>();
+}
+
+ChartData::~ChartData()
+{
+    for (auto *l : lineData)
+        std::free(l);
+    std::free(workLine);
+    std::free(stateLog);
+    std::free(workState);
+    std::free(parameters);
+}

@@ -1,0 +1,92 @@
+#include "txchartclass.h"
+
+#include "tooltipclass.h"
+
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QIcon>
+#include <QLabel>
+#include <QToolButton>
+#include <QtCharts/QLineSeries>
+
+TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDir,
+                           const QString *importDir, QGridLayout *setupGrid)
+    : QChartView(static_cast<QWidget *>(nullptr))
+    , dialogParent(dialogParentWidget)
+{
+    if (projectDir)
+        m_projectDir = *projectDir;
+    if (importDir)
+        m_importDir = *importDir;
+
+    for (int i = 0; i < kLineCount; ++i) {
+        lineCheck[i] = new QCheckBox();
+        lineCheck[i]->setEnabled(false);
+        lineCheck[i]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+        lineSetup[i] = new QToolButton();
+        lineSetup[i]->setEnabled(false);
+        lineSetup[i]->setIcon(QIcon(QStringLiteral(":/new/prefix1/resources/settings.png")));
+        lineSetup[i]->setIconSize(QSize(16, 16));
+        if (setupGrid) {
+            setupGrid->addWidget(lineCheck[i], i, 0);
+            setupGrid->addWidget(lineSetup[i], i, 1);
+        }
+    }
+    dryMateCheck = new QCheckBox(tr("Show dryMate Mode"));
+    dryMateCheck->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
+    dryMateCheck->hide();
+    stateLabel = new QLabel();
+    stateLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
+    stateLabel->setMinimumHeight(48);
+    stateLabel->setAlignment(Qt::AlignCenter);
+    if (setupGrid) {
+        setupGrid->addWidget(dryMateCheck, 16, 0);
+        setupGrid->addWidget(stateLabel, 17, 0, 1, 2, Qt::AlignCenter);
+    }
+    toolTip = new ToolTipClass();
+}
+
+TXChartClass::~TXChartClass()
+{
+    for (int i = 0; i < kLineCount; ++i) {
+        delete lineCheck[i];
+        delete lineSetup[i];
+    }
+    delete runningOutline;
+    delete stoppedOutline;
+    delete dryMateCheck;
+    delete stateLabel;
+    delete toolTip;
+}
+
+void TXChartClass::activateLines()
+{
+    const int n = qBound(0, setup.lineCount, kLineCount);
+    for (int i = 0; i < n; ++i) {
+        lineCheck[i]->setText(fieldText(setup.lineName[i], 32));
+        lineCheck[i]->setEnabled(true);
+        if (setup.lineFlags[i] & kLineShown)
+            lineCheck[i]->setChecked(true);
+        lineSetup[i]->setEnabled(true);
+        // Connected after the check so that loading does not rebuild the chart.
+        connect(lineCheck[i], &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine);
+        connect(lineSetup[i], &QToolButton::clicked, this, &TXChartClass::s_setupLine);
+    }
+}
+
+void TXChartClass::activateDryMate()
+{
+    dryMateCheck->show();
+    dryMateCheck->setChecked(true);
+    setup.flags |= kFlagDryMate;
+    connect(dryMateCheck, &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine);
+}
+
+void TXChartClass::s_projectChanged() { emit m_projectChanged(); }
+
+void TXChartClass::s_showHelp(QWidget *parent, QString *hName) { emit m_showHelp(parent, hName); }
+
+// The chart configuration dialogs come with their own release.
+void TXChartClass::s_formatChart() {}
+void TXChartClass::s_chooseData() {}
+void TXChartClass::s_setupLine() {}
