@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/chartdata.h"
+#include "core/taskhost.h"
 
 #include <QString>
 #include <QtCharts/QChartView>
@@ -83,8 +84,18 @@ public:
     ToolTipClass *toolTip = nullptr;
 
     // --- project file (txchart_project.cpp) ---
+    // Reads or writes a project file without dialogs; the slots and the converter
+    // share them. Success leaves the document exactly as after "Open Project" / "Save Project".
+    TaskResult loadProjectFile(const QString &path, TaskHost &host);
+    TaskResult saveProjectFile(const QString &path, TaskHost &host);
 
     // --- import (txchart_import.cpp) ---
+    // Runs an import of the given file without file dialogs: the reader, the
+    // companion files, activation of the lines, the import folder and the chart.
+    // Questions and progress go to the host. Shared by the importers and the converter.
+    TaskResult loadBinaryLog(const QString &path, TaskHost &host);
+    TaskResult loadZelmaticCsv(const QString &path, TaskHost &host);
+    TaskResult loadDryMateCsv(const QString &path, TaskHost &host);
 
     // --- chart building, legend, pan, zoom, state band (txchart_build.cpp) ---
 
