@@ -5,7 +5,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
-    TrendolyxClass window(QCoreApplication::applicationDirPath());
+    const QString appDir = QCoreApplication::applicationDirPath();
+    TrendolyxClass window(&appDir);
     window.show();
     return app.exec();
 }

@@ -1,8 +1,98 @@
+// The main window: menus, tool bars, the side panel and the one open project.
 #pragma once
+
+#include <QActionGroup>
 #include <QMainWindow>
+#include <QSize>
+#include <QStringList>
+#include <QTranslator>
+
+namespace Ui {
+class Trendolyx;
+}
+class TXChartClass;
+class QTimer;
+class QAction;
+
+// Set to 257 when the updater is to be started after the event loop has ended.
+extern int exitAction;
+// The program version handed to the version check and the update dialog.
+extern const char *const kProgramVersion;
+
+// Project file name from the command line: the one argument, backslashes as slashes.
+QString projectArgument(const QStringList &arguments);
+// Window title for a project file: long paths keep their last 75 characters.
+QString projectTitle(const QString &file);
+
 class TrendolyxClass : public QMainWindow
 {
     Q_OBJECT
+
 public:
-    explicit TrendolyxClass(const QString &appDir);
+    explicit TrendolyxClass(const QString *appDir);
+    ~TrendolyxClass() override;
+
+    void setProjectActionsEnabled(bool enabled);
+    void loadSettings();
+    void saveSettings();
+    void startWebCheck();
+
+    TXChartClass *document() const { return chart; }
+    Ui::Trendolyx *form() const { return ui; }
+    int zoom() const { return zoomMode; }
+    QSize fittedSize() const { return fitSize; }
+
+    // Display zoom modes; a value >= 0 is a percentage of fitSize.
+    static constexpr int kFitWidth = int(0x80000001);
+    static constexpr int kFitHeight = int(0x80000002);
+    static constexpr int kFitPage = int(0x80000003);
+
+public slots:
+    void s_newProject(bool open = false);
+    void s_openProject(QString *pFile = nullptr);
+    bool s_closeProject();
+    void s_exit();
+    void s_projectFileChanged(QString *file, QString *dir);
+    void s_projectChanged();
+    void s_help(QWidget *parent = nullptr, QString *hName = nullptr);
+    void s_helpClosed(QByteArray *geometry, QByteArray *state);
+    void s_about();
+    void s_update();
+    void s_webUpdateReady(int state);
+    void s_openRecentFile(QAction *action);
+    void s_autoSave(bool on);
+    void s_doAutoSave();
+    void s_english();
+    void s_deutsch();
+    void s_resizeDisplay();
+    void s_zoomIn();
+    void s_zoomOut();
+    void s_zoomFull();
+    void s_zoomWidth();
+    void s_zoomHeight();
+
+protected:
+    void resizeEvent(QResizeEvent *event) override;
+    void closeEvent(QCloseEvent *event) override;
+
+private:
+    Ui::Trendolyx *ui;
+    QString appDir;
+    QString projectDir;
+    QString importDir;
+    QString settingsDir;
+    int zoomMode = kFitPage;
+    QWidget *helpWindow = nullptr;
+    QStringList recentFiles;
+    QActionGroup *recentGroup = nullptr;
+    QByteArray helpGeometry;
+    QByteArray helpState;
+    QTimer *autoSaveTimer = nullptr;
+    int autoSaveTicks = 0;
+    QObject *webUpdate = nullptr;
+    TXChartClass *chart = nullptr;
+    QTranslator appTranslator;
+    QTranslator qtTranslator;
+    int language = 0;
+    QSize fitSize{-1, -1};
 };
