@@ -1,29 +1,246 @@
 #include "trendolyxclass.h"
 
+#include "chart/txchartclass.h"
+#include "dialogseam.h"
+#include "import/importdialogclass.h"
+#include "ui_Trendolyx.h"
+
+#include <QCloseEvent>
+#include <QPushButton>
+#include <QTimer>
+
 int exitAction = 0;
 const char *const kProgramVersion = "1.7.200";
-QString projectArgument(const QStringList &) { return {}; }
-QString projectTitle(const QString &) { return {}; }
-TrendolyxClass::TrendolyxClass(const QString *) : ui(nullptr) {}
-TrendolyxClass::~TrendolyxClass() {}
-void TrendolyxClass::setProjectActionsEnabled(bool) {}
+
+QString projectArgument(const QStringList &arguments)
+{
+    // Exactly one argument names a project; the platform has already decoded it.
+    if (arguments.size() != 2)
+        return QString();
+    QString name = arguments.at(1);
+    name.replace(QLatin1Char('\\'), QLatin1Char('/'));
+    return name;
+}
+
+QString projectTitle(const QString &file)
+{
+    if (file.size() <= 80)
+        return QStringLiteral("Trendolyx - ") + file + QStringLiteral(" [*]");
+    return QStringLiteral("Trendolyx - ...") + file.right(75) + QStringLiteral(" [*]");
+}
+
+TrendolyxClass::TrendolyxClass(const QString *appDirectory)
+    : QMainWindow(nullptr)
+    , ui(new Ui::Trendolyx)
+{
+    ui->setupUi(this);
+    if (appDirectory)
+        appDir = *appDirectory;
+    loadSettings();
+
+    connect(ui->actionNew, &QAction::triggered, this, [this] { s_newProject(); });
+    connect(ui->actionOpen, &QAction::triggered, this, [this] { s_openProject(); });
+    connect(ui->actionClose, &QAction::triggered, this, &TrendolyxClass::s_closeProject);
+    connect(ui->actionExit, &QAction::triggered, this, &TrendolyxClass::s_exit);
+    connect(ui->actionEnglisch, &QAction::triggered, this, &TrendolyxClass::s_english);
+    connect(ui->actionDeutsch, &QAction::triggered, this, &TrendolyxClass::s_deutsch);
+    connect(ui->actionAutoSave, &QAction::toggled, this, &TrendolyxClass::s_autoSave);
+    connect(ui->actionZoomIn, &QAction::triggered, this, &TrendolyxClass::s_zoomIn);
+    connect(ui->actionZoomOut, &QAction::triggered, this, &TrendolyxClass::s_zoomOut);
+    connect(ui->actionZoomFull, &QAction::triggered, this, &TrendolyxClass::s_zoomFull);
+    connect(ui->actionZoomWidth, &QAction::triggered, this, &TrendolyxClass::s_zoomWidth);
+    connect(ui->actionZoomHeight, &QAction::triggered, this, &TrendolyxClass::s_zoomHeight);
+    connect(ui->actionHelp, &QAction::triggered, this, [this] { s_help(); });
+    connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
+    connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
+
+    statusBar()->hide();
+    show();
+}
+
+TrendolyxClass::~TrendolyxClass()
+{
+    if (chart) {
+        chart->disconnect();
+        if (ui->scrollArea->widget() == chart)
+            ui->scrollArea->takeWidget();
+        delete chart;
+        chart = nullptr;
+    }
+    delete ui;
+}
+
+void TrendolyxClass::setProjectActionsEnabled(bool enabled)
+{
+    for (QAction *a : {ui->actionClose, ui->actionSave, ui->actionSaveAs, ui->actionExportPDF, ui->actionPrint,
+                       ui->actionZoomIn, ui->actionZoomOut, ui->actionZoomFull, ui->actionZoomWidth,
+                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData})
+        a->setEnabled(enabled);
+    ui->buttonData->setEnabled(enabled);
+}
+
+void TrendolyxClass::s_newProject(bool open)
+{
+    if (!s_closeProject())
+        return;
+    setWindowTitle(tr("Trendolyx - Noname [*]"));
+    setWindowModified(true);
+
+    chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
+    connect(ui->actionSave, &QAction::triggered, chart, &TXChartClass::s_saveProject);
+    connect(ui->actionSaveAs, &QAction::triggered, chart, &TXChartClass::s_saveProjectAs);
+    connect(ui->actionExportPDF, &QAction::triggered, chart, &TXChartClass::s_exportPDF);
+    connect(ui->actionPrint, &QAction::triggered, chart, &TXChartClass::s_print);
+    connect(ui->actionSettings, &QAction::triggered, chart, &TXChartClass::s_formatChart);
+    connect(ui->actionChooseData, &QAction::triggered, chart, &TXChartClass::s_chooseData);
+    connect(ui->buttonData, &QPushButton::clicked, chart, &TXChartClass::s_chooseData);
+    connect(chart, &TXChartClass::m_projectFileChanged, this, &TrendolyxClass::s_projectFileChanged);
+    connect(chart, &TXChartClass::m_projectChanged, this, &TrendolyxClass::s_projectChanged);
+    connect(chart, &TXChartClass::m_showHelp, this, &TrendolyxClass::s_help);
+
+    if (!open) {
+        auto *chooser = new ImportDialogClass(this);
+        chooser->exec();
+        const int code = chooser->importType();
+        delete chooser;
+        bool loaded = false;
+        switch (code) {
+        case ImportDialogClass::BinaryLog:
+            loaded = chart->importBinaryLog();
+            break;
+        case ImportDialogClass::ZelmaticCsv:
+            loaded = chart->importZelmaticCsv();
+            break;
+        case ImportDialogClass::DryMateVis:
+            loaded = chart->importDryMateCsv();
+            break;
+        default:
+            break;
+        }
+        if (!loaded) {
+            setWindowModified(false);
+            s_closeProject();
+            return;
+        }
+    }
+
+    ui->scrollArea->setWidget(chart);
+    setProjectActionsEnabled(true);
+    s_resizeDisplay();
+}
+
+void TrendolyxClass::s_openProject(QString *pFile)
+{
+    if (!s_closeProject())
+        return;
+    s_newProject(true);
+    if (!chart)
+        return;
+    if (chart->openProject(pFile)) {
+        s_resizeDisplay();
+    } else {
+        setWindowModified(false);
+        s_closeProject();
+    }
+}
+
+bool TrendolyxClass::s_closeProject()
+{
+    if (!chart)
+        return true;
+    if (isWindowModified()) {
+        const auto answer = DialogSeam::question(this, tr("Save Project"), tr("Save changes before closing the project?"),
+                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+        if (answer == QMessageBox::Yes) {
+            if (!chart->s_saveProject())
+                return false;
+        } else if (answer != QMessageBox::No) {
+            return false; // Cancel, or the box was closed
+        }
+    }
+    importDir = chart->importDir();
+
+    if (ui->scrollArea->widget() == chart)
+        ui->scrollArea->takeWidget();
+    chart->disconnect();
+    for (QAction *a : {ui->actionSave, ui->actionSaveAs, ui->actionExportPDF, ui->actionPrint, ui->actionSettings,
+                       ui->actionChooseData})
+        a->disconnect(chart);
+    ui->buttonData->disconnect(chart);
+    delete chart;
+    chart = nullptr;
+
+    setProjectActionsEnabled(false);
+    setWindowTitle(QStringLiteral("Trendolyx [*]"));
+    setWindowModified(false);
+    return true;
+}
+
+void TrendolyxClass::s_exit() { close(); }
+
+void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
+{
+    setWindowTitle(projectTitle(file ? *file : QString()));
+    if (file) {
+        // Most recent first, each project once.
+        recentFiles.removeAll(*file);
+        recentFiles.prepend(*file);
+        while (recentFiles.size() > 8)
+            recentFiles.removeLast();
+    }
+    setWindowModified(false);
+    if (dir)
+        projectDir = *dir;
+}
+
+void TrendolyxClass::s_projectChanged() { setWindowModified(true); }
+
+void TrendolyxClass::closeEvent(QCloseEvent *event)
+{
+    if (!s_closeProject()) {
+        event->ignore();
+        return;
+    }
+    if (helpWindow)
+        helpWindow->close();
+    saveSettings();
+    event->accept();
+}
+
+void TrendolyxClass::s_webUpdateReady(int state)
+{
+    if (state != 0
+        && DialogSeam::question(this, tr("Trendolyx Update"), tr("A new version is available - Start update?"),
+                                QMessageBox::Yes | QMessageBox::No)
+               == QMessageBox::Yes)
+        s_update();
+    if (webUpdate) {
+        webUpdate->deleteLater();
+        webUpdate = nullptr;
+    }
+}
+
+// Preferences, languages, help, about and the online update come with their own
+// releases; until then these do nothing.
 void TrendolyxClass::loadSettings() {}
 void TrendolyxClass::saveSettings() {}
 void TrendolyxClass::startWebCheck() {}
-void TrendolyxClass::s_newProject(bool) {}
-void TrendolyxClass::s_openProject(QString *) {}
-bool TrendolyxClass::s_closeProject() { return true; }
-void TrendolyxClass::s_exit() {}
-void TrendolyxClass::s_projectFileChanged(QString *, QString *) {}
-void TrendolyxClass::s_projectChanged() {}
 void TrendolyxClass::s_help(QWidget *, QString *) {}
-void TrendolyxClass::s_helpClosed(QByteArray *, QByteArray *) {}
+void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
+{
+    if (geometry)
+        helpGeometry = *geometry;
+    if (state)
+        helpState = *state;
+    if (helpWindow) {
+        helpWindow->deleteLater();
+        helpWindow = nullptr;
+    }
+}
 void TrendolyxClass::s_about() {}
 void TrendolyxClass::s_update() {}
-void TrendolyxClass::s_webUpdateReady(int) {}
 void TrendolyxClass::s_openRecentFile(QAction *) {}
 void TrendolyxClass::s_autoSave(bool) {}
 void TrendolyxClass::s_doAutoSave() {}
 void TrendolyxClass::s_english() {}
 void TrendolyxClass::s_deutsch() {}
-void TrendolyxClass::closeEvent(QCloseEvent *) {}

@@ -41,6 +41,8 @@ public:
     Ui::Trendolyx *form() const { return ui; }
     int zoom() const { return zoomMode; }
     QSize fittedSize() const { return fitSize; }
+    // The downloaded updater, started after the event loop has ended.
+    QString updaterPath() const { return settingsDir + QStringLiteral("/TrendolyxUpdate.exe"); }
 
     // Display zoom modes; a value >= 0 is a percentage of fitSize.
     static constexpr int kFitWidth = int(0x80000001);

@@ -1,0 +1,301 @@
+// The record and its defaults, the missing-value test, the main window's
+// project lifecycle and the import chooser.
+#include "app/trendolyxclass.h"
+#include "chart/txchartclass.h"
+#include "import/importdialogclass.h"
+#include "import/progressdialogclass.h"
+#include "testsupport.h"
+#include "ui_Trendolyx.h"
+
+#include <QAbstractButton>
+#include <QCheckBox>
+#include <QGridLayout>
+#include <QTimer>
+#include <QToolButton>
+#include <QtTest>
+#include <cmath>
+#include <cstring>
+#include <limits>
+
+class TestFoundation : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void recordDefaults();
+    void missingValue_data();
+    void missingValue();
+    void rangeSamplesInclusive();
+    void fieldTexts();
+    void title_data();
+    void title();
+    void argument_data();
+    void argument();
+    void startState();
+    void closeProject_data();
+    void closeProject();
+    void failedSaveKeepsProject();
+    void cancelledChooserLeavesNoProject();
+    void chooserCodes_data();
+    void chooserCodes();
+    void progressBars();
+};
+
+void TestFoundation::recordDefaults()
+{
+    ChartData d;
+    const ChartSetup &s = d.setup;
+    QCOMPARE(QByteArray(s.magic, 4), QByteArray("0001"));
+    QCOMPARE(s.flags, 1u);
+    QCOMPARE(int(s.legendPos), 3);
+    QCOMPARE(int(s.chartType), 1);
+    const int flags[16] = {3, 3, 3, 7, 7, 7, 1, 1, 1, 1, 1, 1, 1, 1, 1, 1};
+    for (int i = 0; i < 16; ++i) {
+        QCOMPARE(s.lineFlags[i], flags[i]);
+        QCOMPARE(int(s.lineWidth[i]), 1);
+    }
+    QCOMPARE(s.lineColor[0], 0xff0088ccu);
+    QCOMPARE(s.lineColor[6], 0xff0000ccu);
+    QCOMPARE(s.lineColor[9], 0xff0000ccu);
+    QCOMPARE(s.lineColor[15], 0xff440000u);
+    QVERIFY(qAbs(qint64(s.saveTime) - QDateTime::currentSecsSinceEpoch()) < 5);
+
+    // Every other byte is zero: compare against a record built from the known fields only.
+    ChartSetup expected;
+    std::memset(&expected, 0, sizeof expected);
+    std::memcpy(expected.magic, s.magic, 4);
+    expected.flags = 1;
+    expected.saveTime = s.saveTime;
+    expected.legendPos = 3;
+    expected.chartType = 1;
+    std::memcpy(expected.lineColor, s.lineColor, sizeof s.lineColor);
+    std::memcpy(expected.lineFlags, s.lineFlags, sizeof s.lineFlags);
+    std::memset(expected.lineWidth, 1, sizeof expected.lineWidth);
+    QCOMPARE(std::memcmp(&expected, &s, sizeof s), 0);
+
+    // Buffers are zero-filled and sized as stored.
+    QCOMPARE(d.lineData[15]->count, 0);
+    QCOMPARE(d.lineData[15]->value[kMaxSamples - 1], 0.0);
+    QCOMPARE(d.stateLog->code[kMaxSamples - 1], int8_t(0));
+    QCOMPARE(d.parameters->sdInterval, 0);
+}
+
+void TestFoundation::missingValue_data()
+{
+    QTest::addColumn<double>("value");
+    QTest::addColumn<bool>("missing");
+    QTest::newRow("marker") << 3131961357.0 << true;
+    QTest::newRow("marker plus fraction") << 3131961357.75 << true;
+    QTest::newRow("same low bits, negative") << -1163005939.0 << true;
+    QTest::newRow("zero") << 0.0 << false;
+    QTest::newRow("marker minus one") << 3131961356.0 << false;
+    QTest::newRow("NaN") << std::numeric_limits<double>::quiet_NaN() << false;
+    QTest::newRow("+inf") << std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("-inf") << -std::numeric_limits<double>::infinity() << false;
+    QTest::newRow("1e300") << 1e300 << false;
+    QTest::newRow("-1e300") << -1e300 << false;
+    QTest::newRow("2^63") << 9223372036854775808.0 << false;
+}
+
+void TestFoundation::missingValue()
+{
+    QFETCH(double, value);
+    QFETCH(bool, missing);
+    QCOMPARE(isMissingValue(value), missing);
+}
+
+void TestFoundation::rangeSamplesInclusive()
+{
+    ChartData d;
+    for (int k = 0; k < 5; ++k)
+        d.lineData[0]->time[k] = 1000 * k;
+    d.lineData[0]->count = 5;
+    d.setup.rangeBegin = 1000;
+    d.setup.rangeEnd = 3000;
+    QCOMPARE(countRangeSamples(d.setup, *d.lineData[0]), 3);
+    d.lineData[0]->count = -1; // a corrupt count reads nothing
+    QCOMPARE(countRangeSamples(d.setup, *d.lineData[0]), 0);
+}
+
+void TestFoundation::fieldTexts()
+{
+    ChartSetup s;
+    setFieldText(s.lineUnit[0], 8, QString::fromUtf8("°C"));
+    QCOMPARE(QByteArray(s.lineUnit[0]), QByteArray("\xb0" "C"));
+    QCOMPARE(fieldText(s.lineUnit[0], 8), QString::fromUtf8("°C"));
+    setFieldText(s.lineUnit[1], 8, QStringLiteral("123456789"));
+    QCOMPARE(QByteArray(s.lineUnit[1]), QByteArray("1234567"));
+    std::memset(s.lineName[2], 'x', 32); // no terminator: stops at the field's end
+    QCOMPARE(fieldText(s.lineName[2], 32).size(), 32);
+}
+
+void TestFoundation::title_data()
+{
+    QTest::addColumn<int>("length");
+    QTest::addColumn<QString>("expected");
+    const QString p80 = QStringLiteral("/") + QString(75, QLatin1Char('a')) + QStringLiteral(".gpx");
+    const QString p81 = QStringLiteral("/b") + QString(75, QLatin1Char('a')) + QStringLiteral(".gpx");
+    QTest::newRow("80 shown whole") << 80 << QStringLiteral("Trendolyx - ") + p80 + QStringLiteral(" [*]");
+    QTest::newRow("81 shortened") << 81 << QStringLiteral("Trendolyx - ...") + p81.right(75) + QStringLiteral(" [*]");
+}
+
+void TestFoundation::title()
+{
+    QFETCH(int, length);
+    QFETCH(QString, expected);
+    const QString path = length == 80 ? QStringLiteral("/") + QString(75, QLatin1Char('a')) + QStringLiteral(".gpx")
+                                       : QStringLiteral("/b") + QString(75, QLatin1Char('a')) + QStringLiteral(".gpx");
+    QCOMPARE(path.size(), length);
+    QCOMPARE(projectTitle(path), expected);
+}
+
+void TestFoundation::argument_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("expected");
+    QTest::newRow("none") << QStringList{"trendolyx"} << QString();
+    QTest::newRow("backslashes") << QStringList{"trendolyx", "C:\\data\\a.gpx"} << QStringLiteral("C:/data/a.gpx");
+    QTest::newRow("umlauts") << QStringList{"trendolyx", QString::fromUtf8("/home/jörg/Lüftung.gpx")}
+                             << QString::fromUtf8("/home/jörg/Lüftung.gpx");
+    QTest::newRow("two") << QStringList{"trendolyx", "a.gpx", "b.gpx"} << QString();
+    QTest::newRow("empty") << QStringList{"trendolyx", ""} << QString();
+}
+
+void TestFoundation::argument()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, expected);
+    QCOMPARE(projectArgument(args), expected);
+}
+
+void TestFoundation::startState()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    QVERIFY(w.statusBar()->isHidden());
+    Ui::Trendolyx *ui = w.form();
+    QVERIFY(!ui->actionSave->isEnabled());
+    QVERIFY(!ui->buttonData->isEnabled());
+    QVERIFY(ui->actionNew->isEnabled());
+    QCOMPARE(ui->actionZoomIn->shortcut(), QKeySequence(QStringLiteral("Ctrl++")));
+    QVERIFY(!ui->actionSave->autoRepeat());
+    QVERIFY(ui->actionAutoSave->isCheckable());
+}
+
+void TestFoundation::closeProject_data()
+{
+    QTest::addColumn<int>("answer");
+    QTest::addColumn<bool>("closed");
+    QTest::newRow("yes, name dialog cancelled") << int(QMessageBox::Yes) << true;
+    QTest::newRow("no") << int(QMessageBox::No) << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+}
+
+void TestFoundation::closeProject()
+{
+    QFETCH(int, answer);
+    QFETCH(bool, closed);
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    w.s_newProject(true);
+    QVERIFY(w.document());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+    QVERIFY(w.isWindowModified());
+    QVERIFY(w.form()->actionSave->isEnabled());
+
+    dialogs.script.answers << QMessageBox::StandardButton(answer);
+    QCOMPARE(w.s_closeProject(), closed);
+    QCOMPARE(dialogs.script.shown.first().title, QStringLiteral("Save Project"));
+    QCOMPARE(dialogs.script.shown.first().text, QStringLiteral("Save changes before closing the project?"));
+    QCOMPARE(w.document() == nullptr, closed);
+    QCOMPARE(w.form()->actionSave->isEnabled(), !closed);
+    if (closed)
+        QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx [*]"));
+
+    // An unmodified project closes without a question.
+    if (!closed) {
+        w.setWindowModified(false);
+        const int asked = dialogs.script.shown.size();
+        QVERIFY(w.s_closeProject());
+        QCOMPARE(dialogs.script.shown.size(), asked);
+    }
+}
+
+void TestFoundation::failedSaveKeepsProject()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    w.s_newProject(true);
+    QTemporaryDir tmp;
+    // The chosen name lies below a regular file: writing must fail, even as root.
+    QFile blocker(tmp.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    dialogs.script.answers << QMessageBox::Yes;
+    dialogs.script.fileNames << tmp.filePath(QStringLiteral("file/a.gpx"));
+    QVERIFY(!w.s_closeProject());
+    QVERIFY(w.document());
+    QVERIFY(dialogs.texts().contains(QStringLiteral("Error while writing file!")));
+}
+
+void TestFoundation::cancelledChooserLeavesNoProject()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    QTimer::singleShot(0, [] {
+        auto *chooser = qobject_cast<ImportDialogClass *>(QApplication::activeModalWidget());
+        QVERIFY(chooser);
+        QCOMPARE(chooser->windowTitle(), QStringLiteral("Import Data..."));
+        chooser->reject();
+    });
+    w.s_newProject();
+    QVERIFY(!w.document());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx [*]"));
+    QVERIFY(!w.isWindowModified());
+    QVERIFY(!w.form()->actionClose->isEnabled());
+    QVERIFY(dialogs.script.shown.isEmpty());
+}
+
+void TestFoundation::chooserCodes_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<int>("code");
+    QTest::newRow("binary") << QStringLiteral("buttonImportBIN") << 51;
+    QTest::newRow("csv") << QStringLiteral("buttonImportCSV") << 85;
+    QTest::newRow("vis") << QStringLiteral("buttonImportVIS") << 119;
+    QTest::newRow("none") << QString() << 0;
+}
+
+void TestFoundation::chooserCodes()
+{
+    QFETCH(QString, button);
+    QFETCH(int, code);
+    ImportDialogClass chooser(nullptr);
+    QCOMPARE(chooser.size(), QSize(504, 216));
+    QTimer::singleShot(0, &chooser, [&] {
+        if (button.isEmpty())
+            chooser.reject();
+        else
+            chooser.findChild<QToolButton *>(button)->click();
+    });
+    chooser.exec();
+    QCOMPARE(chooser.importType(), code);
+}
+
+void TestFoundation::progressBars()
+{
+    ProgressDialogClass p(nullptr, QStringLiteral("Saving Project..."), QStringLiteral("Chart Data..."));
+    QVERIFY(p.isVisible());
+    QCOMPARE(p.windowTitle(), QStringLiteral("Please Wait..."));
+    p.setProgress(31);
+    p.setDetailProgress(255);
+    QCOMPARE(p.progress(), 31);
+    QCOMPARE(p.detailProgress(), 255);
+}
+
+QTEST_MAIN(TestFoundation)
+#include "tst_foundation.moc"
