@@ -21,6 +21,11 @@ public:
     void setChart(QChart *chart);
     QChart *chart() const { return m_chart; }
 
+    QString shownText() const { return text; }
+    QColor textColor() const { return color; }
+    QPointF anchorPoint() const { return anchor; }
+    QRectF frame() const { return frameRect; }
+
 private:
     QString text;
     QRectF textRect;

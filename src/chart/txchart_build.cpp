@@ -1,9 +1,403 @@
+// Building the chart from the record, the legend figures, panning, the hover
+// box, the dryMate state band and label, and the wheel zoom.
+#include "core/chartreduction.h"
+#include "core/chartwindow.h"
+#include "core/legendstats.h"
+#include "core/stateband.h"
+#include "tooltipclass.h"
 #include "txchartclass.h"
 
-void TXChartClass::buildChart(QChartView *, bool) {}
-void TXChartClass::updateLegend(QChart *, qint64, qint64) {}
-void TXChartClass::s_tooltip(QPointF, bool) {}
-void TXChartClass::s_enableLine() {}
-void TXChartClass::mousePressEvent(QMouseEvent *event) { QChartView::mousePressEvent(event); }
-void TXChartClass::mouseMoveEvent(QMouseEvent *event) { QChartView::mouseMoveEvent(event); }
-void TXChartClass::wheelEvent(QWheelEvent *) {}
+#include <QCheckBox>
+#include <QDateTime>
+#include <QLabel>
+#include <QMouseEvent>
+#include <QSignalBlocker>
+#include <QWheelEvent>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QSplineSeries>
+#include <QtCharts/QValueAxis>
+
+static const QRgb kRunningColor = 0xFFE0FFE0;
+static const QRgb kStoppedColor = 0xFFFFE0E0;
+
+// Time in ms at the x position of the chart; the y does not matter for the time axis.
+static int64_t timeAtX(QChart *chart, double x)
+{
+    return msFromValue(chart->mapToValue(QPointF(x, 128.0)).x());
+}
+
+// Qt rejects point sizes below 1; a font then keeps its size.
+static void setPointSizeIfValid(QFont &font, int size)
+{
+    if (size > 0)
+        font.setPointSize(size);
+}
+
+QLineSeries *TXChartClass::newOutline(QChart *chart)
+{
+    auto *outline = new QLineSeries(chart);
+    connect(outline, &QObject::destroyed, this, [this](QObject *o) {
+        if (runningOutline == o)
+            runningOutline = nullptr;
+        if (stoppedOutline == o)
+            stoppedOutline = nullptr;
+    });
+    return outline;
+}
+
+static QAreaSeries *bandArea(QLineSeries *outline, QRgb color)
+{
+    auto *area = new QAreaSeries(outline);
+    QBrush brush = area->brush();
+    brush.setColor(QColor(color));
+    brush.setStyle(Qt::SolidPattern);
+    area->setBrush(brush);
+    area->setBorderColor(QColor(color));
+    return area;
+}
+
+void TXChartClass::buildChart(QChartView *view, bool forPrint)
+{
+    const int lines = qBound(0, setup.lineCount, kLineCount);
+    if (lines == 0 || !view)
+        return;
+    for (int i = 0; i < lines; ++i)
+        if (lineData[i]->count <= 7)
+            return;
+
+    auto *chart = new QChart();
+    const int width = view->width();
+    QFont legendFont = chart->legend()->font();
+    setPointSizeIfValid(legendFont, width / 148);
+    chart->legend()->setFont(legendFont);
+    QFont titleFont = chart->titleFont();
+    setPointSizeIfValid(titleFont, width / 80);
+    chart->setTitleFont(titleFont);
+
+    switch (setup.legendPos) {
+    case 1:
+        chart->legend()->setAlignment(Qt::AlignTop);
+        break;
+    case 2:
+        chart->legend()->setAlignment(Qt::AlignRight);
+        break;
+    case 3:
+        chart->legend()->setAlignment(Qt::AlignBottom);
+        break;
+    case 4:
+        chart->legend()->setAlignment(Qt::AlignLeft);
+        break;
+    default:
+        chart->legend()->hide();
+        break;
+    }
+    if (setup.flags & kFlagTitle)
+        chart->setTitle(fieldText(setup.title, sizeof setup.title));
+
+    const int c
+        = reductionFactor(setup.rangeSamples, forPrint ? kPrintPoints : kScreenPoints, setup.chartType);
+    const bool dryMate = setup.flags & kFlagDryMate;
+
+    // The outlines of earlier builds stay with their charts: a chart that is still
+    // shown (a print build, a build that ends without a line) keeps painting them.
+    QLineSeries *running = dryMate ? newOutline(chart) : nullptr;
+    QLineSeries *stopped = dryMate ? newOutline(chart) : nullptr;
+    QAreaSeries *greenArea = nullptr;
+    QAreaSeries *redArea = nullptr;
+
+    QLineSeries *lineSeries[kLineCount] = {};
+    QLineSeries *firstSeries = nullptr;
+    for (int i = 0; i < lines; ++i) {
+        if (!(setup.lineFlags[i] & kLineShown))
+            continue;
+        QLineSeries *series = setup.chartType == 1 ? new QLineSeries() : new QSplineSeries();
+        const bool first = !firstSeries;
+        series->setName(fieldText(setup.lineName[i], sizeof setup.lineName[i]));
+        QPen pen = series->pen();
+        pen.setWidth(forPrint ? 4 * setup.lineWidth[i] : setup.lineWidth[i]);
+        pen.setColor(QColor(QRgb(setup.lineColor[i]))); // QColor(QRgb) drops the alpha: always opaque
+        series->setPen(pen);
+
+        // Only the first displayed line carries the band, so only its states are reduced.
+        const bool withStates = dryMate && first;
+        reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
+            *workLine, workState);
+        series->replace(linePoints(*workLine));
+
+        if (withStates) {
+            const BandPoints band = bandPoints(*workLine, *workState);
+            running->replace(band.running);
+            stopped->replace(band.stopped);
+            greenArea = bandArea(running, kRunningColor);
+            redArea = bandArea(stopped, kStoppedColor);
+            chart->addSeries(redArea);
+            chart->addSeries(greenArea);
+            const QList<QLegendMarker *> markers = chart->legend()->markers();
+            for (int k = 0; k < 2 && k < markers.size(); ++k)
+                markers[k]->setVisible(false);
+        }
+        chart->addSeries(series);
+        lineSeries[i] = series;
+        if (first)
+            firstSeries = series;
+    }
+    if (!firstSeries) {
+        chart->deleteLater();
+        return;
+    }
+    runningOutline = running;
+    stoppedOutline = stopped;
+
+    auto *timeAxis = new QDateTimeAxis();
+    timeAxis->setFormat(QStringLiteral("dd.MM.yyyy "));
+    timeAxis->setLabelsAngle(270);
+    timeAxis->setTickCount(31);
+    if (forPrint) {
+        QPen pen = timeAxis->gridLinePen();
+        pen.setWidth(2);
+        timeAxis->setGridLinePen(pen);
+        timeAxis->setLinePen(pen);
+    }
+    QFont axisFont = timeAxis->labelsFont();
+    setPointSizeIfValid(axisFont, width / 140);
+    timeAxis->setLabelsFont(axisFont);
+    chart->addAxis(timeAxis, Qt::AlignBottom);
+    firstSeries->attachAxis(timeAxis);
+    if (greenArea) {
+        greenArea->attachAxis(timeAxis);
+        redArea->attachAxis(timeAxis);
+    }
+
+    bool firstAxis = true;
+    for (int i = 0; i < lines; ++i) {
+        QLineSeries *series = lineSeries[i];
+        if (!series)
+            continue;
+        auto *axis = new QValueAxis();
+        axis->setLabelFormat(QStringLiteral(" %.%1f").arg(int(setup.lineDecimals[i])));
+        axis->setTitleText(fieldText(setup.lineUnit[i], sizeof setup.lineUnit[i]));
+        axis->setMin(setup.axisMin[i]);
+        axis->setMax(setup.axisMax[i]);
+        axis->setTickCount(21);
+        if (forPrint) {
+            QPen pen = axis->gridLinePen();
+            pen.setWidth(2);
+            axis->setGridLinePen(pen);
+        }
+        // One grid is enough; the grids of further axes would not line up.
+        axis->setGridLineVisible(firstAxis);
+        firstAxis = false;
+        axis->setLineVisible(false);
+        axis->setLabelsFont(axisFont);
+        axis->setTitleFont(axisFont);
+        if (!(setup.lineFlags[i] & kLineAxisVisible))
+            axis->setVisible(false);
+        chart->addAxis(axis, (setup.lineFlags[i] & kLineAxisRight) ? Qt::AlignRight : Qt::AlignLeft);
+        series->attachAxis(axis);
+        if (!forPrint)
+            connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
+    }
+
+    if (greenArea) {
+        // Levels of code + 8192 lie above the top of this hidden axis, so an area
+        // fills the plot's whole height while its class is on.
+        auto *stateAxis = new QValueAxis();
+        stateAxis->setLabelFormat(QStringLiteral(" %i"));
+        stateAxis->setMin(0);
+        stateAxis->setMax(8200);
+        stateAxis->setTickCount(21);
+        stateAxis->setGridLineVisible(false);
+        stateAxis->setLineVisible(false);
+        stateAxis->setLabelsFont(axisFont);
+        stateAxis->setTitleFont(axisFont);
+        stateAxis->setVisible(false);
+        chart->addAxis(stateAxis, Qt::AlignRight);
+        greenArea->attachAxis(stateAxis);
+        redArea->attachAxis(stateAxis);
+    }
+
+    if (!forPrint) {
+        chart->setAcceptHoverEvents(true);
+        // Before the old chart goes: a chart deletes its child items. A box left
+        // over from the old chart would point at nothing.
+        toolTip->hide();
+        toolTip->setChart(chart);
+        toolTip->setParentItem(chart);
+    }
+
+    QChart *old = view->chart();
+    view->setChart(chart);
+    if (old)
+        old->deleteLater();
+    view->setRenderHint(QPainter::Antialiasing);
+
+    if (setup.viewBegin != setup.rangeBegin || setup.viewEnd != setup.rangeEnd) {
+        QRectF plot = chart->plotArea();
+        plot.setLeft(chart->mapToPosition(QPointF(setup.viewBegin, 0)).x());
+        plot.setRight(chart->mapToPosition(QPointF(setup.viewEnd, 0)).x());
+        chart->zoomIn(plot);
+    }
+    updateLegend(chart, setup.viewBegin, setup.viewEnd);
+}
+
+void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
+{
+    if (!chart)
+        return;
+    const QList<QAbstractSeries *> series = chart->series();
+    const QStringList names = legendNames(*this, begin, end);
+    // The chart may stem from an earlier record (a later build stopped early):
+    // only the series that are there get a name.
+    int j = (setup.flags & kFlagDryMate) ? 2 : 0;
+    for (const QString &name : names) {
+        if (j >= series.size())
+            break;
+        series[j++]->setName(name);
+    }
+}
+
+void TXChartClass::s_enableLine()
+{
+    const int lines = qBound(0, setup.lineCount, kLineCount);
+    int kept = 0;
+    for (int i = 0; i < lines; ++i)
+        if (lineCheck[i]->isChecked() && (setup.lineFlags[i] & kLineShown))
+            ++kept;
+    for (int i = 0; i < lines; ++i) {
+        if (lineCheck[i]->isChecked())
+            setup.lineFlags[i] |= kLineShown;
+        else
+            setup.lineFlags[i] &= ~kLineShown;
+    }
+    if (kept == 0) {
+        // At least one line stays displayed. Blocked: the nested call this
+        // check would trigger ends the same way and only builds once more.
+        const QSignalBlocker block(lineCheck[0]);
+        lineCheck[0]->setChecked(true);
+        setup.lineFlags[0] |= kLineShown;
+    }
+    if (dryMateCheck->isChecked()) {
+        setup.flags |= kFlagDryMate;
+    } else {
+        setup.flags &= ~kFlagDryMate;
+        stateLabel->clear();
+    }
+    buildChart(this, false);
+}
+
+void TXChartClass::s_tooltip(QPointF point, bool state)
+{
+    auto *series = qobject_cast<QLineSeries *>(sender());
+    if (!state || !series) {
+        toolTip->hide();
+        return;
+    }
+    const QString time
+        = QDateTime::fromMSecsSinceEpoch(msFromValue(point.x())).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    // The first displayed line also carries the time axis, attached before its value axis.
+    QString unit;
+    const QList<QAbstractAxis *> axes = series->attachedAxes();
+    if (axes.size() == 1)
+        unit = axes[0]->titleText();
+    else if (axes.size() == 2)
+        unit = axes[1]->titleText();
+    QString value = QString::number(point.y(), 'f', 2);
+    QChart *chart = toolTip->chart();
+    if (!chart) {
+        toolTip->hide();
+        return;
+    }
+    if (isMissingValue(point.y()))
+        value = tr("No Data");
+    toolTip->setText(QStringLiteral("%1\n%2 %3").arg(time, value, unit), series->color());
+    const QPointF anchor = chart->mapToPosition(point, series);
+    toolTip->setAnchor(anchor);
+    toolTip->setPos(anchor + QPointF(10, -50));
+    toolTip->setZValue(11);
+    toolTip->show();
+}
+
+void TXChartClass::mousePressEvent(QMouseEvent *event)
+{
+    // Presses only start a drag; the view's own handling (rubber band, series
+    // clicks) is not used.
+    if (event->button() == Qt::LeftButton)
+        lastMouseX = qRound(event->localPos().x());
+}
+
+void TXChartClass::mouseMoveEvent(QMouseEvent *event)
+{
+    if (event->buttons() == Qt::LeftButton) {
+        QChart *c = chart();
+        if (!c)
+            return;
+        const int cur = qRound(event->localPos().x());
+        const int dx = lastMouseX - cur;
+        int64_t left = 0, right = 0;
+        // A refused step keeps lastMouseX, so the next move is measured from the same point.
+        if (!panWindow(
+                c->plotArea(), dx, setup.rangeBegin, setup.rangeEnd, [c](double x) { return timeAtX(c, x); },
+                left, right))
+            return;
+        updateLegend(c, left, right);
+        c->scroll(dx, 0);
+        setup.viewBegin = left;
+        setup.viewEnd = right;
+        lastMouseX = cur;
+        return;
+    }
+    if (setup.flags & kFlagDryMate)
+        updateStateLabel(event->localPos());
+    QChartView::mouseMoveEvent(event);
+}
+
+void TXChartClass::updateStateLabel(const QPointF &pos)
+{
+    QChart *c = toolTip->chart();
+    if (!c)
+        return;
+    const QPointF value = c->mapToValue(QPointF(qRound(pos.x()), qRound(pos.y())));
+    const int64_t t = msFromValue(value.x());
+    const int k = stateIndexAt(t, setup.logStart, setup.sampleInterval, stateLog->count);
+    if (k < 0)
+        stateLabel->clear();
+    else
+        stateLabel->setText(stateLabelText(static_cast<uint8_t>(stateLog->code[k]), t));
+}
+
+void TXChartClass::wheelEvent(QWheelEvent *event)
+{
+    // The wheel never scrolls the view or the scroll area around it.
+    event->accept();
+    QChart *c = chart();
+    const int delta = event->angleDelta().y();
+    if (!c || delta == 0)
+        return;
+    const QRectF plot = c->plotArea();
+    const bool forward = delta > 0;
+    const WheelZoom z = wheelZoom(plot, static_cast<int>(event->position().x()), forward, setup.rangeBegin,
+        setup.rangeEnd, [c](double x) { return timeAtX(c, x); });
+    switch (z.result) {
+    case WheelZoom::Apply:
+        updateLegend(c, z.tL, z.tR);
+        c->zoomIn(QRectF(z.left, plot.y(), z.right - z.left, plot.height()));
+        setup.viewBegin = z.tL;
+        setup.viewEnd = z.tR;
+        break;
+    case WheelZoom::Refuse:
+        if (!forward) {
+            // The chart returns to the whole range; the window and the legend follow
+            // it, or they would describe a window no longer shown.
+            c->zoomReset();
+            setup.viewBegin = setup.rangeBegin;
+            setup.viewEnd = setup.rangeEnd;
+            updateLegend(c, setup.viewBegin, setup.viewEnd);
+        }
+        break;
+    case WheelZoom::Nothing:
+        break;
+    }
+}

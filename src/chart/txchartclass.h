@@ -89,6 +89,13 @@ public:
     TaskResult loadProjectFile(const QString &path, TaskHost &host);
     TaskResult saveProjectFile(const QString &path, TaskHost &host);
 
+private:
+    TaskResult readProject(const QString &path, TaskHost &host); // data and line widgets
+    void projectLoaded(const QString &path); // file, folder, signal, chart
+    void projectSaved();                     // folder, signal
+
+public:
+
     // --- import (txchart_import.cpp) ---
     // Runs an import of the given file without file dialogs: the reader, the
     // companion files, activation of the lines, the import folder and the chart.
@@ -96,8 +103,35 @@ public:
     TaskResult loadBinaryLog(const QString &path, TaskHost &host);
     TaskResult loadZelmaticCsv(const QString &path, TaskHost &host);
     TaskResult loadDryMateCsv(const QString &path, TaskHost &host);
+    // A successful dryMate-VIS load may carry a warning in its title and message
+    // (a file of more than 262144 samples, cut to the first 262144).
+
+private:
+    enum class SamplingFormat { BinaryLog, ZelmaticCsv, DryMateCsv };
+    bool importSampling(SamplingFormat format);
+    TaskResult loadSampling(SamplingFormat format, const QString &path, TaskHost &host);
+    void activateCompanionLines();
+
+public:
 
     // --- chart building, legend, pan, zoom, state band (txchart_build.cpp) ---
+private:
+    // An outline of the state band, owned by the chart it is drawn in so that it
+    // lives exactly as long as the band that paints it.
+    QLineSeries *newOutline(QChart *chart);
+    // The dryMate state under the mouse position pos of the view.
+    void updateStateLabel(const QPointF &pos);
+
+public:
 
     // --- printing (txchart_print.cpp) ---
+    // Sets up a printer made in high resolution mode as both previews get it:
+    // 600 dpi, first page first, colour, A4, all pages; PDF output when pdf is
+    // set, else the native format.
+    // The converter uses it to write the same page as the PDF export.
+    static void setupPrinter(QPrinter *printer, bool pdf);
+    // Runs the print preview for printing (pdf false) or PDF export.
+    void runPrintPreview(bool pdf);
+    // Draws the dryMate parameter table at the bottom of a page of the given height.
+    void drawParameterTable(QPainter *painter, int pageHeight);
 };

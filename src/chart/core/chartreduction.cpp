@@ -1,0 +1,66 @@
+#include "chartreduction.h"
+
+int reductionFactor(int rangeSamples, int limit, uint8_t chartType)
+{
+    // n / c <= L  <=>  n < (L + 1) c  <=>  c > n / (L + 1)
+    const int64_t n = rangeSamples > 0 ? rangeSamples : 0;
+    const int64_t l = limit > 0 ? limit : 1;
+    int64_t c = n / (l + 1) + 1;
+    if (chartType == 2)
+        c *= 4;
+    return static_cast<int>(c);
+}
+
+int reduceLine(const LineData &line, int c, int64_t rangeBegin, int64_t rangeEnd, const StateLog *states,
+    LineData &work, StateLog *workState)
+{
+    if (c < 1)
+        c = 1;
+    const int n = qBound(0, line.count, kMaxSamples);
+    int groups = 0;
+    int w = 0;
+    while (w < n - c) {
+        const int64_t t = line.time[w];
+        if (t < rangeBegin || t > rangeEnd) {
+            ++w;
+            continue;
+        }
+        // Sums wrap instead of overflowing on garbage times; real times never come near.
+        uint64_t timeSum = 0;
+        double valueSum = 0.0;
+        bool missing = false;
+        for (int k = w; k < w + c; ++k) {
+            timeSum += static_cast<uint64_t>(line.time[k]);
+            const double v = line.value[k];
+            if (isMissingSample(v))
+                missing = true;
+            valueSum += v;
+        }
+        work.time[groups] = static_cast<int64_t>(timeSum) / c;
+        work.value[groups] = missing ? kMissingValue : valueSum / c;
+        if (states && workState)
+            workState->code[groups] = states->code[w + c / 2];
+        ++groups;
+        w += c;
+    }
+    work.count = groups;
+    if (workState)
+        workState->count = states ? groups : 0;
+    return groups;
+}
+
+QVector<QPointF> linePoints(const LineData &work)
+{
+    const int m = qBound(0, work.count, kMaxSamples);
+    QVector<QPointF> points;
+    points.reserve(m);
+    for (int j = 0; j < m; ++j) {
+        const double x = static_cast<double>(work.time[j]);
+        const double v = work.value[j];
+        if (!isMissingSample(v))
+            points.append(QPointF(x, v));
+        else if (j == 0 || j == m - 1)
+            points.append(QPointF(x, 0.0));
+    }
+    return points;
+}

@@ -1,0 +1,44 @@
+// Reduction of a line's raw samples to the points drawn: groups of c
+// consecutive samples are averaged so a line never carries more points than
+// the screen or the printed page can show.
+#pragma once
+
+#include "chartdata.h"
+
+#include <QPointF>
+#include <QVector>
+
+// isMissingValue for the loops over whole buffers, inlined so that no call
+// breaks them: a value smaller in magnitude than 1163005939 (the marker's
+// pattern read as a negative number) cannot truncate to the marker, and real
+// samples always are.
+inline bool isMissingSample(double v)
+{
+    if (v < 1163005939.0 && v > -1163005939.0)
+        return false;
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        return false;
+    return static_cast<uint32_t>(static_cast<uint64_t>(static_cast<int64_t>(v))) == 0xBAADF00Du;
+}
+
+constexpr int kScreenPoints = 2048; // points per line on screen
+constexpr int kPrintPoints = 4096; // points per line on paper
+
+// Samples per group: the smallest c >= 1 with rangeSamples / c <= limit (integer
+// division); spline charts (chartType 2) take four times as many, since every
+// spline point is expensive to draw. A negative count gives 1.
+int reductionFactor(int rangeSamples, int limit, uint8_t chartType);
+
+// Groups the samples of line into work (and the state codes into workState
+// when states is given): a group starts at the first sample inside
+// [rangeBegin, rangeEnd] not yet grouped and takes the next c samples whatever
+// their times; its time is the truncated mean of the c times, its value the
+// mean of the c values or the missing marker if any of them is missing, its
+// state the code of its middle sample. The last sample never enters a group.
+// Returns the number of groups, also stored in work.count (and workState->count).
+int reduceLine(const LineData &line, int c, int64_t rangeBegin, int64_t rangeEnd, const StateLog *states,
+    LineData &work, StateLog *workState);
+
+// Points of a reduced line: a missing group gives no point, except at the first
+// and the last group, which are drawn at 0 so the line spans the whole window.
+QVector<QPointF> linePoints(const LineData &work);

@@ -1,0 +1,80 @@
+#include "chartwindow.h"
+
+#include <cmath>
+
+int64_t msFromValue(double x)
+{
+    if (std::isnan(x))
+        return 0;
+    if (x >= 9223372036854775807.0)
+        return INT64_MAX;
+    if (x <= -9223372036854775808.0)
+        return INT64_MIN;
+    return static_cast<int64_t>(x);
+}
+
+bool panWindow(const QRectF &plot, int dx, int64_t rangeBegin, int64_t rangeEnd, const TimeAtX &timeAt,
+    int64_t &left, int64_t &right)
+{
+    const int x0 = static_cast<int>(plot.x());
+    const int x1 = static_cast<int>(plot.x() + plot.width());
+    const int64_t l = timeAt(x0 + dx + 1);
+    const int64_t r = timeAt(x1 + dx - 1);
+    if (r > rangeEnd || l < rangeBegin)
+        return false;
+    left = l;
+    right = r;
+    return true;
+}
+
+WheelZoom wheelZoom(
+    const QRectF &plot, int mouseX, bool forward, int64_t rangeBegin, int64_t rangeEnd, const TimeAtX &timeAt)
+{
+    const double x = plot.x(), w = plot.width();
+    const double c = x + 0.5 * w;
+    const double pull = 0.05 * (mouseX - c);
+    const double nx = forward ? x + pull + 0.025 * w : x - pull - 0.025 * w;
+    const double nw = forward ? 0.95 * w : w / 0.95;
+
+    WheelZoom z;
+    int l = static_cast<int>(nx) + 1;
+    int r = static_cast<int>(nx + nw) - 1;
+    int64_t tL = timeAt(l), tR = timeAt(r);
+
+    if (tR > rangeEnd) {
+        if (tL < rangeBegin)
+            return z; // wider than the range at both ends
+        int steps = 0;
+        while (tR > rangeEnd) {
+            if (steps++ == kWheelSteps)
+                return z;
+            --l;
+            --r;
+            tL = timeAt(l);
+            tR = timeAt(r);
+            if (tL < rangeBegin) {
+                z.result = WheelZoom::Refuse;
+                return z;
+            }
+        }
+    }
+    int steps = 0;
+    while (tL < rangeBegin) {
+        if (steps++ == kWheelSteps)
+            return z;
+        ++l;
+        ++r;
+        tL = timeAt(l);
+        tR = timeAt(r);
+        if (tR > rangeEnd) {
+            z.result = WheelZoom::Refuse;
+            return z;
+        }
+    }
+    z.result = WheelZoom::Apply;
+    z.left = l;
+    z.right = r;
+    z.tL = tL;
+    z.tR = tR;
+    return z;
+}

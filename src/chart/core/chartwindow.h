@@ -1,0 +1,39 @@
+// Moving the visible time window by pixels: the drag and wheel-zoom walks,
+// over a mapping from an x position of the chart to its time.
+#pragma once
+
+#include <QRectF>
+#include <cstdint>
+#include <functional>
+
+// Time in whole ms of an x position of the chart.
+using TimeAtX = std::function<int64_t(double x)>;
+
+// A chart value's x as whole milliseconds, truncated; 0 for NaN, clamped to the int64 range.
+int64_t msFromValue(double x);
+
+// The window a drag by dx pixels would show: the times just inside the plot
+// area's edges, shifted by dx. False when it would leave [rangeBegin, rangeEnd].
+bool panWindow(const QRectF &plot, int dx, int64_t rangeBegin, int64_t rangeEnd, const TimeAtX &timeAt,
+    int64_t &left, int64_t &right);
+
+// Outcome of one wheel step.
+struct WheelZoom {
+    enum Result {
+        Apply, // zoom to [left, right]: times tL, tR
+        Refuse, // the window cannot fit the range: a zoom out returns to the whole range
+        Nothing, // nothing changes
+    };
+    Result result = Nothing;
+    int left = 0;
+    int right = 0;
+    int64_t tL = 0;
+    int64_t tR = 0;
+};
+constexpr int kWheelSteps = 4096; // pixel steps at most, in each direction
+
+// One wheel step: the window shrinks (forward) or grows by 5 % around the plot's
+// centre, pulled 5 % of the way towards the mouse at x mouseX; then it is walked
+// pixel by pixel back inside [rangeBegin, rangeEnd].
+WheelZoom wheelZoom(const QRectF &plot, int mouseX, bool forward, int64_t rangeBegin, int64_t rangeEnd,
+    const TimeAtX &timeAt);

@@ -1,0 +1,613 @@
+// The chart's computations without a window: reduction, legend figures, state
+// band and label, display zoom, the drag and wheel walks, the hover box pointer.
+#include "chart/core/chartreduction.h"
+#include "chart/core/chartwindow.h"
+#include "chart/core/displayzoom.h"
+#include "chart/core/legendstats.h"
+#include "chart/core/stateband.h"
+#include "chart/core/tooltipgeometry.h"
+
+#include <QDateTime>
+#include <QtTest>
+#include <cstring>
+#include <limits>
+#include <memory>
+
+using Times = QVector<qint64>;
+using Values = QVector<double>;
+using Points = QVector<QPointF>;
+
+Q_DECLARE_METATYPE(LegendSpan)
+
+// A line buffer on the heap (4 MiB) with the given samples.
+static std::unique_ptr<LineData> makeLine(const Times &times, const Values &values)
+{
+    std::unique_ptr<LineData> line(new LineData());
+    line->count = times.size();
+    for (int k = 0; k < times.size(); ++k) {
+        line->time[k] = times[k];
+        line->value[k] = k < values.size() ? values[k] : double(k);
+    }
+    return line;
+}
+
+static Times secondsMs(int n, qint64 first = 0)
+{
+    Times t;
+    for (int k = 0; k < n; ++k)
+        t << (first + k) * 1000;
+    return t;
+}
+
+class TestChartCore : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void reductionFactor_data();
+    void reductionFactor();
+    void missingSample();
+    void grouping_data();
+    void grouping();
+    void groupStatesAndMissing();
+    void linePointsAtGaps_data();
+    void linePointsAtGaps();
+
+    void legendSpan_data();
+    void legendSpan();
+    void legendNames();
+    void legendNumbersAndBareNames();
+
+    void bandPoints_data();
+    void bandPoints();
+    void stateIndex_data();
+    void stateIndex();
+    void stateTexts();
+
+    void zoomSteps_data();
+    void zoomSteps();
+    void fitSizes_data();
+    void fitSizes();
+    void percentSizes();
+
+    void panWindow_data();
+    void panWindow();
+    void wheelZoom_data();
+    void wheelZoom();
+    void wheelGivesUpAfter4096Steps();
+
+    void pointer_data();
+    void pointer();
+};
+
+void TestChartCore::reductionFactor_data()
+{
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("limit");
+    QTest::addColumn<int>("chartType");
+    QTest::addColumn<int>("c");
+    QTest::newRow("2048") << 2048 << kScreenPoints << 1 << 1;
+    QTest::newRow("2049") << 2049 << kScreenPoints << 1 << 2;
+    QTest::newRow("4097") << 4097 << kScreenPoints << 1 << 2;
+    QTest::newRow("4098") << 4098 << kScreenPoints << 1 << 3;
+    QTest::newRow("full buffer") << kMaxSamples << kScreenPoints << 1 << 128;
+    QTest::newRow("print 4096") << 4096 << kPrintPoints << 1 << 1;
+    QTest::newRow("print 4097") << 4097 << kPrintPoints << 1 << 2;
+    QTest::newRow("spline 2049") << 2049 << kScreenPoints << 2 << 8;
+    QTest::newRow("spline 100") << 100 << kScreenPoints << 2 << 4;
+    QTest::newRow("type 0 draws splines unscaled") << 2049 << kScreenPoints << 0 << 2;
+    QTest::newRow("type 3 draws splines unscaled") << 2049 << kScreenPoints << 3 << 2;
+    QTest::newRow("no samples") << 0 << kScreenPoints << 1 << 1;
+    QTest::newRow("negative count") << -5 << kScreenPoints << 1 << 1;
+}
+
+void TestChartCore::reductionFactor()
+{
+    QFETCH(int, samples);
+    QFETCH(int, limit);
+    QFETCH(int, chartType);
+    QFETCH(int, c);
+    const int got = ::reductionFactor(samples, limit, uint8_t(chartType));
+    QCOMPARE(got, c);
+    if (chartType != 2 && samples > 0) {
+        // The smallest factor that fits.
+        QVERIFY(samples / got <= limit);
+        QVERIFY(got == 1 || samples / (got - 1) > limit);
+    }
+}
+
+void TestChartCore::missingSample()
+{
+    // The inlined test of the hot loops agrees with the record's own test.
+    const double values[] = { kMissingValue, kMissingValue + 0.75, kMissingValue - 0.25, -1163005939.0,
+        -1163005939.5, -1163005938.9, 1163005939.0, 4294967296.0 + kMissingValue,
+        -4294967296.0 - 1163005939.0, 0.0, -0.0, 21.5, 1e19, -1e19, std::numeric_limits<double>::infinity(),
+        -std::numeric_limits<double>::infinity(), std::numeric_limits<double>::quiet_NaN() };
+    for (double v : values)
+        QVERIFY2(isMissingSample(v) == isMissingValue(v), qPrintable(QString::number(v, 'f', 2)));
+    QVERIFY(isMissingSample(-1163005939.5));
+    QVERIFY(!isMissingSample(-1163005938.9));
+}
+
+void TestChartCore::grouping_data()
+{
+    QTest::addColumn<Times>("times");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<qint64>("rangeBegin");
+    QTest::addColumn<qint64>("rangeEnd");
+    QTest::addColumn<Times>("groupTimes");
+
+    // Values equal the sample index unless a row says otherwise.
+    QTest::newRow("c 1: the last sample stays out")
+        << secondsMs(10) << 1 << qint64(0) << qint64(9000) << secondsMs(9);
+    QTest::newRow("c 3 with a remainder")
+        << secondsMs(10) << 3 << qint64(0) << qint64(9000) << Times { 1000, 4000, 7000 };
+    QTest::newRow("c 3, exact multiple: the last group stays out")
+        << secondsMs(9) << 3 << qint64(0) << qint64(8000) << Times { 1000, 4000 };
+    QTest::newRow("samples before the range are skipped one by one")
+        << secondsMs(10) << 2 << qint64(2500) << qint64(9000) << Times { 3500, 5500, 7500 };
+    QTest::newRow("a group may reach behind the range's end")
+        << secondsMs(10) << 3 << qint64(0) << qint64(4000) << Times { 1000, 4000 };
+    QTest::newRow("both range bounds belong to it")
+        << secondsMs(6) << 1 << qint64(1000) << qint64(3000) << Times { 1000, 2000, 3000 };
+    QTest::newRow("mean time truncates toward zero")
+        << Times { -3, -2, -1, 0, 5 } << 2 << qint64(-10) << qint64(10) << Times { -2, 0 };
+    QTest::newRow("too few samples for one group")
+        << secondsMs(3) << 3 << qint64(0) << qint64(9000) << Times {};
+}
+
+void TestChartCore::grouping()
+{
+    QFETCH(Times, times);
+    QFETCH(int, c);
+    QFETCH(qint64, rangeBegin);
+    QFETCH(qint64, rangeEnd);
+    QFETCH(Times, groupTimes);
+
+    const auto line = makeLine(times, {});
+    std::unique_ptr<LineData> work(new LineData());
+    work->count = 77; // whatever an earlier line left
+    const int m = reduceLine(*line, c, rangeBegin, rangeEnd, nullptr, *work, nullptr);
+    QCOMPARE(m, groupTimes.size());
+    QCOMPARE(work->count, m);
+    for (int j = 0; j < m; ++j)
+        QCOMPARE(work->time[j], groupTimes[j]);
+}
+
+void TestChartCore::groupStatesAndMissing()
+{
+    // Six samples, c = 2: groups (0,1), (2,3); (4,5) would take the last sample.
+    const auto line = makeLine(secondsMs(6), { 1.0, 3.0, kMissingValue, 4.0, 5.0, 6.0 });
+    std::unique_ptr<StateLog> states(new StateLog());
+    states->count = 6;
+    const int8_t codes[] = { 0, 12, 5, 3, 11, 11 };
+    std::copy(codes, codes + 6, states->code);
+    std::unique_ptr<LineData> work(new LineData());
+    std::unique_ptr<StateLog> workState(new StateLog());
+
+    QCOMPARE(reduceLine(*line, 2, 0, 5000, states.get(), *work, workState.get()), 2);
+    QCOMPARE(work->value[0], 2.0);
+    QCOMPARE(work->value[1], kMissingValue); // one missing value spoils the group
+    QCOMPARE(workState->count, 2);
+    QCOMPARE(int(workState->code[0]), 12); // the middle sample w + c / 2
+    QCOMPARE(int(workState->code[1]), 3);
+
+    // A value that only truncates to the marker is missing as well.
+    line->value[0] = kMissingValue + 0.75;
+    reduceLine(*line, 1, 0, 5000, nullptr, *work, nullptr);
+    QVERIFY(isMissingValue(work->value[0]));
+}
+
+void TestChartCore::linePointsAtGaps_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<Points>("points");
+    const double m = kMissingValue;
+    QTest::newRow("no gap") << Values { 1, 2, 3 } << Points { { 0, 1 }, { 1000, 2 }, { 2000, 3 } };
+    QTest::newRow("inner gap is bridged") << Values { 1, m, 3 } << Points { { 0, 1 }, { 2000, 3 } };
+    QTest::newRow("gaps at both ends drawn at 0")
+        << Values { m, 2, m } << Points { { 0, 0 }, { 1000, 2 }, { 2000, 0 } };
+    QTest::newRow("all missing: two points at 0")
+        << Values { m, m, m, m } << Points { { 0, 0 }, { 3000, 0 } };
+    QTest::newRow("single missing group") << Values { m } << Points { { 0, 0 } };
+}
+
+void TestChartCore::linePointsAtGaps()
+{
+    QFETCH(Values, values);
+    QFETCH(Points, points);
+    const auto work = makeLine(secondsMs(values.size()), values);
+    QCOMPARE(linePoints(*work), points);
+}
+
+void TestChartCore::legendSpan_data()
+{
+    QTest::addColumn<qint64>("begin");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<LegendSpan>("span");
+    // Samples at 1000 .. 5000 ms.
+    QTest::newRow("starts at the first sample") << qint64(1000) << qint64(3500) << LegendSpan { 0, 2 };
+    QTest::newRow("inside: the sample before counts") << qint64(2500) << qint64(4500) << LegendSpan { 1, 3 };
+    QTest::newRow("ends after the last: it stays out") << qint64(1500) << qint64(9000) << LegendSpan { 0, 4 };
+    QTest::newRow("wholly before the first sample") << qint64(0) << qint64(500) << LegendSpan { 0, 5 };
+    QTest::newRow("wholly after the last sample") << qint64(8000) << qint64(9000) << LegendSpan { 4, 4 };
+}
+
+void TestChartCore::legendSpan()
+{
+    QFETCH(qint64, begin);
+    QFETCH(qint64, end);
+    QFETCH(LegendSpan, span);
+    const auto line = makeLine(secondsMs(5, 1), {});
+    const LegendSpan got = ::legendSpan(*line, begin, end);
+    QCOMPARE(got.e, span.e);
+    QCOMPARE(got.d, span.d);
+}
+
+// A document's data with three lines of four samples at 1000 .. 4000 ms.
+struct LegendFixture {
+    ChartData data;
+    LegendFixture(const Values &a, const Values &b, const Values &c)
+    {
+        data.setup.lineCount = 3;
+        const Values *v[] = { &a, &b, &c };
+        const char *names[] = { "Temp In", "Hum In", "Temp Out" };
+        const char *units[] = { "\xb0"
+                                "C",
+            "%",
+            "\xb0"
+            "C" };
+        for (int i = 0; i < 3; ++i) {
+            LineData &l = *data.lineData[i];
+            l.count = 4;
+            for (int k = 0; k < 4; ++k) {
+                l.time[k] = (k + 1) * 1000;
+                l.value[k] = (*v[i])[k];
+            }
+            std::strcpy(data.setup.lineName[i], names[i]);
+            std::strcpy(data.setup.lineUnit[i], units[i]); // Latin-1 degree sign
+        }
+    }
+};
+
+void TestChartCore::legendNames()
+{
+    // The window [1000, 4500) covers indices 0 .. 2; index 3 is the last before its end.
+    LegendFixture f({ 1, 2, 3, 99 }, { 10, 20, 30, 99 }, { -1, -2, -3, 99 });
+    QStringList names = ::legendNames(f.data, 1000, 4500);
+    QCOMPARE(names,
+        (QStringList { QString::fromUtf8("Temp In (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"),
+            QStringLiteral("Hum In (10.00 / 20.00 / 30.00 %)"),
+            QString::fromUtf8("Temp Out (-3.00 / -2.00 / -1.00 \u00b0C)") }));
+
+    // A hidden line has no series and so no name; the words go to the next shown line.
+    f.data.setup.lineFlags[0] &= ~kLineShown;
+    names = ::legendNames(f.data, 1000, 4500);
+    QCOMPARE(names.size(), 2);
+    QCOMPARE(names[0], QStringLiteral("Hum In (min 10.00 / \u2300 20.00 / max 30.00 %)"));
+}
+
+void TestChartCore::legendNumbersAndBareNames()
+{
+    const double m = kMissingValue;
+    // Line 0 has no value in the window: its bare name, the words move on.
+    LegendFixture f({ m, m, m, 5 }, { 0.126, 1.0 / 3, m, 7 }, { 1e6, 1e6, 1e6, 0 });
+    QStringList names = ::legendNames(f.data, 1000, 4500);
+    QCOMPARE(names[0], QStringLiteral("Temp In"));
+    QCOMPARE(names[1], QStringLiteral("Hum In (min 0.13 / \u2300 0.23 / max 0.33 %)"));
+    QCOMPARE(names[2], QString::fromUtf8("Temp Out (1000000.00 / 1000000.00 / 1000000.00 \u00b0C)"));
+
+    // An empty span gives every line its bare name.
+    names = ::legendNames(f.data, 8000, 9000);
+    QCOMPARE(names, (QStringList { "Temp In", "Hum In", "Temp Out" }));
+
+    // A corrupt line count never reads past the sixteen lines.
+    f.data.setup.lineCount = 1000;
+    QCOMPARE(::legendNames(f.data, 1000, 4500).size(), kLineCount);
+}
+
+void TestChartCore::bandPoints_data()
+{
+    QTest::addColumn<QVector<int>>("codes");
+    QTest::addColumn<Points>("running");
+    QTest::addColumn<Points>("stopped");
+    const double T = kBandTop;
+    // Group j lies at j * 1000 ms.
+    QTest::newRow("5 5 12 12 3") << QVector<int> { 5, 5, 12, 12,
+        3 } << Points { { 0, 5 + T }, { 0, 5 }, { 2000, 12 }, { 2000, 12 + T }, { 4000, 3 + T }, { 4000, 3 } }
+                                 << Points { { 0, 5 }, { 0, 5 + T }, { 2000, 12 + T }, { 2000, 12 },
+                                        { 4000, 3 }, { 4000, 3 + T } };
+    QTest::newRow("single group: a running step")
+        << QVector<int> { 5 } << Points { { 0, 5 }, { 0, 5 + T } } << Points { { 0, 5 + T }, { 0, 5 } };
+    QTest::newRow("always running: the last group closes")
+        << QVector<int> { 12, 11, 12 } << Points { { 0, 12 }, { 0, 12 + T }, { 2000, 12 + T }, { 2000, 12 } }
+        << Points { { 0, 12 + T }, { 0, 12 }, { 2000, 12 }, { 2000, 12 + T } };
+    QTest::newRow("10 stops, 11 runs")
+        << QVector<int> { 10, 11 } << Points { { 0, 10 + T }, { 0, 10 }, { 1000, 11 }, { 1000, 11 + T } }
+        << Points { { 0, 10 }, { 0, 10 + T }, { 1000, 11 + T }, { 1000, 11 } };
+    QTest::newRow("code 200 is negative as a signed byte: stopped")
+        << QVector<int> { 200, 12 } << Points { { 0, -56 + T }, { 0, -56 }, { 1000, 12 }, { 1000, 12 + T } }
+        << Points { { 0, -56 }, { 0, -56 + T }, { 1000, 12 + T }, { 1000, 12 } };
+    QTest::newRow("no groups") << QVector<int> {} << Points {} << Points {};
+}
+
+void TestChartCore::bandPoints()
+{
+    QFETCH(QVector<int>, codes);
+    QFETCH(Points, running);
+    QFETCH(Points, stopped);
+    const auto work = makeLine(secondsMs(codes.size()), {});
+    std::unique_ptr<StateLog> states(new StateLog());
+    states->count = codes.size();
+    for (int j = 0; j < codes.size(); ++j)
+        states->code[j] = int8_t(uint8_t(codes[j]));
+    const BandPoints b = ::bandPoints(*work, *states);
+    QCOMPARE(b.running, running);
+    QCOMPARE(b.stopped, stopped);
+}
+
+void TestChartCore::stateIndex_data()
+{
+    QTest::addColumn<qint64>("offsetMs"); // mouse time minus logStart
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<int>("index");
+    QTest::newRow("60 s, 150 s after the start") << qint64(150000) << 60 << 100 << 1;
+    QTest::newRow("60 s, before the start") << qint64(-1000) << 60 << 100 << -1;
+    QTest::newRow("60 s, one interval after: negative") << qint64(60000) << 60 << 100 << -1;
+    QTest::newRow("60 s, just over one interval: 0") << qint64(60001) << 60 << 100 << 0;
+    QTest::newRow("60 s, just under two intervals: 0") << qint64(119999) << 60 << 100 << 0;
+    QTest::newRow("60 s, two intervals: halves go up") << qint64(120000) << 60 << 100 << 1;
+    QTest::newRow("interval 0 counts seconds") << qint64(150000) << 0 << 1000 << 149;
+    QTest::newRow("interval 0, one second after: negative") << qint64(1000) << 0 << 1000 << -1;
+    QTest::newRow("last index of the log") << qint64(6 * 60000 + 30000) << 60 << 6 << 5;
+    QTest::newRow("past the log's count") << qint64(7 * 60000 + 30000) << 60 << 6 << -1;
+    QTest::newRow("corrupt count") << qint64(150000) << 60 << -3 << -1;
+}
+
+void TestChartCore::stateIndex()
+{
+    QFETCH(qint64, offsetMs);
+    QFETCH(int, interval);
+    QFETCH(int, count);
+    QFETCH(int, index);
+    const qint64 logStart = 1600000000000;
+    QCOMPARE(stateIndexAt(logStart + offsetMs, logStart, interval, count), index);
+}
+
+void TestChartCore::stateTexts()
+{
+    const char *texts[] = { "Manual Off", "Scheduler Off", "Frost Protection", "Too Cold Outside",
+        "Too Hot Outside", "Conditions OK", "Weather adverse", "Sensor Alarm", "Sensor In Alarm",
+        "Sensor Out Alarm", "No Data", "Manual On", "System running" };
+    for (int code = 0; code < 13; ++code)
+        QCOMPARE(stateText(uint8_t(code)), QString::fromLatin1(texts[code]));
+    QCOMPARE(stateText(13), QStringLiteral("Manual Off"));
+    QCOMPARE(stateText(255), QStringLiteral("Manual Off"));
+
+    // 2021-06-15 12:30 UTC is 14:30 in Berlin.
+    const qint64 t = QDateTime(QDate(2021, 6, 15), QTime(12, 30), Qt::UTC).toMSecsSinceEpoch();
+    QCOMPARE(stateLabelText(11, t), QStringLiteral("State: Manual On<center>15.06.2021 14:30"));
+}
+
+void TestChartCore::zoomSteps_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QString>("steps"); // + zoom in, - zoom out
+    QTest::addColumn<int>("result");
+    using namespace DisplayZoom;
+    QTest::newRow("in from fit page") << kFitPage << "+" << 150;
+    QTest::newRow("in from fit width") << kFitWidth << "+" << 150;
+    QTest::newRow("in from fit height") << kFitHeight << "+" << 150;
+    QTest::newRow("in from 95") << 95 << "+" << 105;
+    QTest::newRow("in from 100") << 100 << "+" << 150;
+    QTest::newRow("in from 999") << 999 << "+" << 1049;
+    QTest::newRow("in at 1049 stays") << 1049 << "+" << 1049;
+    QTest::newRow("out from fit page") << kFitPage << "-" << 90;
+    QTest::newRow("out from 150") << 150 << "-" << 100;
+    QTest::newRow("out from 100") << 100 << "-" << 90;
+    QTest::newRow("out from 10") << 10 << "-" << 0;
+    QTest::newRow("out at 0 stays") << 0 << "-" << 0;
+    QTest::newRow("out from 101") << 101 << "-" << 51;
+    QTest::newRow("in and out do not return") << 95 << "+-" << 55;
+    QTest::newRow("to the top: steps of 50 end at 1000") << kFitPage << QString(25, '+') << 1000;
+    QTest::newRow("to the bottom") << kFitPage << QString(12, '-') << 0;
+    QTest::newRow("down and up again") << kFitPage << "---++" << 90;
+}
+
+void TestChartCore::zoomSteps()
+{
+    QFETCH(int, mode);
+    QFETCH(QString, steps);
+    QFETCH(int, result);
+    for (QChar s : steps)
+        mode = s == '+' ? DisplayZoom::zoomedIn(mode) : DisplayZoom::zoomedOut(mode);
+    QCOMPARE(mode, result);
+}
+
+void TestChartCore::fitSizes_data()
+{
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<QSize>("avail");
+    QTest::addColumn<QSize>("size");
+    using namespace DisplayZoom;
+    QTest::newRow("page, wide area") << kFitPage << QSize(1000, 600) << QSize(848, 600);
+    QTest::newRow("page, tall area") << kFitPage << QSize(1000, 800) << QSize(1000, 707);
+    QTest::newRow("page, exactly sqrt 2") << kFitPage << QSize(1414, 1000) << QSize(1414, 999);
+    QTest::newRow("width fits") << kFitWidth << QSize(1000, 800) << QSize(1000, 707);
+    QTest::newRow("width, too low: room for the bar") << kFitWidth << QSize(1000, 600) << QSize(980, 692);
+    QTest::newRow("height fits") << kFitHeight << QSize(1000, 600) << QSize(848, 600);
+    QTest::newRow("height, too narrow: room for the bar")
+        << kFitHeight << QSize(600, 800) << QSize(1103, 780);
+    QTest::newRow("page, no height") << kFitPage << QSize(500, 0) << QSize(0, 0);
+    QTest::newRow("page, tiny window") << kFitPage << QSize(-14, -8) << QSize(0, 0);
+}
+
+void TestChartCore::fitSizes()
+{
+    QFETCH(int, mode);
+    QFETCH(QSize, avail);
+    QFETCH(QSize, size);
+    QCOMPARE(DisplayZoom::fitSize(mode, avail.width(), avail.height()), size);
+}
+
+void TestChartCore::percentSizes()
+{
+    using DisplayZoom::percentSize;
+    QCOMPARE(percentSize(150, 848), QSize(1272, 899));
+    QCOMPARE(percentSize(100, 848), QSize(848, 599));
+    QCOMPARE(percentSize(0, 848), QSize(0, 0));
+    QCOMPARE(percentSize(1049, 1400), QSize(14686, 10384));
+    QCOMPARE(percentSize(150, -1), QSize(0, 0)); // nothing fitted yet
+}
+
+// Linear time axis for the walks: x pixels are x seconds.
+static int64_t secondsAt(double x)
+{
+    return msFromValue(x * 1000.0);
+}
+
+void TestChartCore::panWindow_data()
+{
+    QTest::addColumn<int>("dx");
+    QTest::addColumn<bool>("moves");
+    QTest::addColumn<qint64>("left");
+    QTest::addColumn<qint64>("right");
+    // Plot from x 100 to 1100; the window inside it spans 101 .. 1099 px.
+    QTest::newRow("no move") << 0 << true << qint64(101000) << qint64(1099000);
+    QTest::newRow("to the range's end") << 1 << true << qint64(102000) << qint64(1100000);
+    QTest::newRow("past the end: refused") << 2 << false << qint64(0) << qint64(0);
+    QTest::newRow("to the range's begin") << -1 << true << qint64(100000) << qint64(1098000);
+    QTest::newRow("past the begin: refused") << -2 << false << qint64(0) << qint64(0);
+}
+
+void TestChartCore::panWindow()
+{
+    QFETCH(int, dx);
+    QFETCH(bool, moves);
+    QFETCH(qint64, left);
+    QFETCH(qint64, right);
+    int64_t l = 0, r = 0;
+    QCOMPARE(::panWindow(QRectF(100.6, 50, 1000, 500), dx, 100000, 1100000, secondsAt, l, r), moves);
+    QCOMPARE(qint64(l), left);
+    QCOMPARE(qint64(r), right);
+}
+
+void TestChartCore::wheelZoom_data()
+{
+    QTest::addColumn<int>("mouseX");
+    QTest::addColumn<bool>("forward");
+    QTest::addColumn<qint64>("rangeBegin");
+    QTest::addColumn<qint64>("rangeEnd");
+    QTest::addColumn<int>("result");
+    QTest::addColumn<int>("left");
+    QTest::addColumn<int>("right");
+    // Plot from x 100, 1000 px wide, centre 600.
+    QTest::newRow("in at the centre: the middle 95 %")
+        << 600 << true << qint64(0) << qint64(2000000) << int(WheelZoom::Apply) << 126 << 1074;
+    QTest::newRow("in at the right edge keeps the right edge")
+        << 1100 << true << qint64(0) << qint64(2000000) << int(WheelZoom::Apply) << 151 << 1099;
+    QTest::newRow("in at the left edge keeps the left edge")
+        << 100 << true << qint64(0) << qint64(2000000) << int(WheelZoom::Apply) << 101 << 1049;
+    QTest::newRow("in, window starts too early: walks right")
+        << 100 << true << qint64(130000) << qint64(2000000) << int(WheelZoom::Apply) << 130 << 1078;
+    QTest::newRow("in, cannot fit: refused")
+        << 100 << true << qint64(130000) << qint64(1060000) << int(WheelZoom::Refuse) << 0 << 0;
+    QTest::newRow("out over the whole range: nothing")
+        << 600 << false << qint64(100000) << qint64(1100000) << int(WheelZoom::Nothing) << 0 << 0;
+    QTest::newRow("out near the end: walks left to end at the range's end")
+        << 600 << false << qint64(0) << qint64(1110000) << int(WheelZoom::Apply) << 60 << 1110;
+    QTest::newRow("out, wider than the range: refused")
+        << 600 << false << qint64(70000) << qint64(1110000) << int(WheelZoom::Refuse) << 0 << 0;
+}
+
+void TestChartCore::wheelZoom()
+{
+    QFETCH(int, mouseX);
+    QFETCH(bool, forward);
+    QFETCH(qint64, rangeBegin);
+    QFETCH(qint64, rangeEnd);
+    QFETCH(int, result);
+    QFETCH(int, left);
+    QFETCH(int, right);
+    const WheelZoom z
+        = ::wheelZoom(QRectF(100, 50, 1000, 500), mouseX, forward, rangeBegin, rangeEnd, secondsAt);
+    QCOMPARE(int(z.result), result);
+    if (z.result == WheelZoom::Apply) {
+        QCOMPARE(z.left, left);
+        QCOMPARE(z.right, right);
+        QCOMPARE(qint64(z.tL), qint64(left) * 1000);
+        QCOMPARE(qint64(z.tR), qint64(right) * 1000);
+    }
+}
+
+void TestChartCore::wheelGivesUpAfter4096Steps()
+{
+    // A time that never moves: the walk cannot succeed and must stop.
+    int calls = 0;
+    auto stuckAt = [&calls](int64_t t) {
+        return [&calls, t](double) {
+            ++calls;
+            return t;
+        };
+    };
+    WheelZoom z = ::wheelZoom(QRectF(100, 50, 1000, 500), 600, true, 0, 4000, stuckAt(5000));
+    QCOMPARE(int(z.result), int(WheelZoom::Nothing));
+    QCOMPARE(calls, 2 + 2 * kWheelSteps);
+
+    calls = 0;
+    z = ::wheelZoom(QRectF(100, 50, 1000, 500), 600, false, 0, 10, stuckAt(-5));
+    QCOMPARE(int(z.result), int(WheelZoom::Nothing));
+    QCOMPARE(calls, 2 + 2 * kWheelSteps);
+
+    // The zoom in at the centre starts at L = 126; time 0 lies at x = k. Reaching
+    // it takes k - 126 steps to the right: 4096 are allowed, 4097 are not.
+    auto zeroAt = [](double k) { return [k](double x) { return msFromValue((x - k) * 1000.0); }; };
+    z = ::wheelZoom(QRectF(100, 50, 1000, 500), 600, true, 0, 10000000, zeroAt(126 + 4096));
+    QCOMPARE(int(z.result), int(WheelZoom::Apply));
+    QCOMPARE(z.left, 126 + 4096);
+    QCOMPARE(qint64(z.tL), qint64(0));
+    z = ::wheelZoom(QRectF(100, 50, 1000, 500), 600, true, 0, 10000000, zeroAt(126 + 4097));
+    QCOMPARE(int(z.result), int(WheelZoom::Nothing));
+}
+
+void TestChartCore::pointer_data()
+{
+    QTest::addColumn<QPointF>("anchor");
+    QTest::addColumn<bool>("needed");
+    QTest::addColumn<QPointF>("first");
+    QTest::addColumn<QPointF>("second");
+    // Box 100 x 40 at the origin, centre (50, 20).
+    QTest::newRow("inside: no pointer") << QPointF(50, 20) << false << QPointF() << QPointF();
+    QTest::newRow("on the edge: no pointer") << QPointF(0, 20) << false << QPointF() << QPointF();
+    QTest::newRow("above, left of centre") << QPointF(30, -30) << true << QPointF(10, 0) << QPointF(20, 0);
+    QTest::newRow("above, right of centre") << QPointF(70, -30) << true << QPointF(80, 0) << QPointF(90, 0);
+    QTest::newRow("below, left of centre") << QPointF(30, 70) << true << QPointF(10, 40) << QPointF(20, 40);
+    QTest::newRow("left, upper half") << QPointF(-30, 10) << true << QPointF(0, 10) << QPointF(0, 20);
+    QTest::newRow("right, lower half") << QPointF(130, 30) << true << QPointF(100, 20) << QPointF(100, 30);
+    QTest::newRow("off the top left, far sideways")
+        << QPointF(-100, -10) << true << QPointF(0, 10) << QPointF(0, 20);
+    QTest::newRow("off the top left, far up")
+        << QPointF(-10, -100) << true << QPointF(10, 0) << QPointF(20, 0);
+    QTest::newRow("off the bottom right, far sideways")
+        << QPointF(200, 50) << true << QPointF(100, 20) << QPointF(100, 30);
+    QTest::newRow("off the bottom right, far down")
+        << QPointF(110, 200) << true << QPointF(80, 40) << QPointF(90, 40);
+}
+
+void TestChartCore::pointer()
+{
+    QFETCH(QPointF, anchor);
+    QFETCH(bool, needed);
+    QFETCH(QPointF, first);
+    QFETCH(QPointF, second);
+    const PointerBase p = pointerBase(QRectF(0, 0, 100, 40), anchor);
+    QCOMPARE(p.needed, needed);
+    if (needed) {
+        QCOMPARE(p.first, first);
+        QCOMPARE(p.second, second);
+    }
+}
+
+QTEST_GUILESS_MAIN(TestChartCore)
+#include "tst_chartcore.moc"

@@ -1,0 +1,805 @@
+// The chart document as a view: building, legend figures, line switches,
+// dragging, the wheel, the hover box, the dryMate band and label, and what the
+// rendered chart shows.
+#include "chart/core/chartreduction.h"
+#include "chart/core/legendstats.h"
+#include "chart/tooltipclass.h"
+#include "chart/txchartclass.h"
+
+#include <QCheckBox>
+#include <QGraphicsScene>
+#include <QLabel>
+#include <QPainter>
+#include <QPointer>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QDateTimeAxis>
+#include <QtCharts/QLegend>
+#include <QtCharts/QLegendMarker>
+#include <QtCharts/QSplineSeries>
+#include <QtCharts/QValueAxis>
+#include <QtTest>
+#include <cstring>
+#include <memory>
+
+QT_CHARTS_USE_NAMESPACE
+
+static const qint64 kT0 = QDateTime(QDate(2021, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
+static const qint64 kMinute = 60000;
+
+// A document with `lines` lines of `samples` samples one minute apart. Line i
+// holds 10 (i + 1) + k % 10 at sample k; names "Line <i>", unit "°C" (Latin-1).
+struct Doc {
+    std::unique_ptr<TXChartClass> d;
+
+    Doc(int lines, int samples, QSize size = QSize(1400, 990))
+        : d(new TXChartClass(nullptr, nullptr, nullptr, nullptr))
+    {
+        ChartSetup &s = d->setup;
+        s.lineCount = lines;
+        for (int i = 0; i < lines; ++i) {
+            LineData &l = *d->lineData[i];
+            l.count = samples;
+            for (int k = 0; k < samples; ++k) {
+                l.time[k] = kT0 + k * kMinute;
+                l.value[k] = 10 * (i + 1) + k % 10;
+            }
+            setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
+            std::strcpy(s.lineUnit[i],
+                "\xb0"
+                "C");
+            s.lineDecimals[i] = 1;
+            s.axisMin[i] = 0;
+            s.axisMax[i] = 200;
+        }
+        s.logStart = kT0;
+        s.logEnd = kT0 + (samples - 1) * kMinute;
+        s.sampleInterval = 60;
+        s.rangeBegin = s.viewBegin = s.logStart;
+        s.rangeEnd = s.viewEnd = s.logEnd;
+        s.rangeSamples = countRangeSamples(s, *d->lineData[0]);
+        d->activateLines();
+        d->resize(size);
+    }
+
+    // State codes per sample, then the check box and the mode as a loaded sampling has them.
+    void withStates(const std::function<int(int)> &code)
+    {
+        d->stateLog->count = d->lineData[0]->count;
+        for (int k = 0; k < d->stateLog->count; ++k)
+            d->stateLog->code[k] = int8_t(code(k));
+        d->activateDryMate();
+    }
+
+    QChart *build()
+    {
+        d->buildChart(d.get(), false);
+        return d->chart();
+    }
+
+    QList<QXYSeries *> lines() const
+    {
+        QList<QXYSeries *> out;
+        for (QAbstractSeries *s : d->chart()->series())
+            if (auto *xy = qobject_cast<QXYSeries *>(s))
+                out << xy;
+        return out;
+    }
+
+    QPoint at(qint64 t) const { return d->chart()->mapToPosition(QPointF(t, 0)).toPoint(); }
+
+    void mouse(QEvent::Type type, int x, Qt::MouseButtons buttons, int y = 400)
+    {
+        const Qt::MouseButton button = type == QEvent::MouseMove ? Qt::NoButton : Qt::LeftButton;
+        QMouseEvent e(
+            type, QPointF(x, y), d->viewport()->mapToGlobal(QPoint(x, y)), button, buttons, Qt::NoModifier);
+        QApplication::sendEvent(d->viewport(), &e);
+    }
+
+    bool wheel(int x, int delta)
+    {
+        QWheelEvent e(QPointF(x, 400), d->viewport()->mapToGlobal(QPoint(x, 400)), QPoint(), QPoint(0, delta),
+            Qt::NoButton, Qt::NoModifier, Qt::NoScrollPhase, false);
+        QApplication::sendEvent(d->viewport(), &e);
+        return e.isAccepted();
+    }
+};
+
+// Pixels of exactly this colour in the rendered view.
+static int countColour(const QImage &image, QRgb rgb)
+{
+    const QImage img = image.convertToFormat(QImage::Format_RGB32);
+    int n = 0;
+    for (int y = 0; y < img.height(); ++y) {
+        const QRgb *line = reinterpret_cast<const QRgb *>(img.constScanLine(y));
+        for (int x = 0; x < img.width(); ++x)
+            n += (line[x] & 0xffffff) == (rgb & 0xffffff);
+    }
+    return n;
+}
+
+static void flushDeletes()
+{
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    QCoreApplication::processEvents();
+}
+
+class TestChartView : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void seriesPerLine_data();
+    void seriesPerLine();
+    void axesAndFonts();
+    void tinyViewKeepsFonts();
+    void legendAndTitle_data();
+    void legendAndTitle();
+    void keepsChartWhenNothingToDraw_data();
+    void keepsChartWhenNothingToDraw();
+    void visibleWindowSurvivesRebuild();
+    void legendFigures();
+    void legendOnAChartWithFewerSeries();
+    void enableLine();
+    void dragging();
+    void wheel();
+    void tooltip_data();
+    void tooltip();
+    void tooltipHidesWithoutLineSeries();
+    void tooltipBox();
+    void bandAndStateAxis();
+    void stateLabel();
+    void rendering();
+    void printBuildLeavesScreenBand();
+};
+
+void TestChartView::seriesPerLine_data()
+{
+    QTest::addColumn<int>("chartType");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<bool>("forPrint");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<int>("points");
+    QTest::addColumn<bool>("spline");
+    // The last sample never enters a group: c = 1 draws samples - 1 points.
+    QTest::newRow("line, 2048") << 1 << 2048 << false << 1 << 2047 << false;
+    QTest::newRow("line, 4098") << 1 << 4098 << false << 3 << 1365 << false;
+    QTest::newRow("spline, 2049") << 2 << 2049 << false << 8 << 256 << true;
+    QTest::newRow("type 0: spline, unscaled") << 0 << 2049 << false << 2 << 1024 << true;
+    QTest::newRow("print, 4096") << 1 << 4096 << true << 1 << 4095 << false;
+    QTest::newRow("print, 4097") << 1 << 4097 << true << 2 << 2048 << false;
+    QTest::newRow("eight samples are enough") << 1 << 8 << false << 1 << 7 << false;
+}
+
+void TestChartView::seriesPerLine()
+{
+    QFETCH(int, chartType);
+    QFETCH(int, samples);
+    QFETCH(bool, forPrint);
+    QFETCH(int, c);
+    QFETCH(int, points);
+    QFETCH(bool, spline);
+
+    Doc doc(4, samples);
+    doc.d->setup.chartType = uint8_t(chartType);
+    doc.d->setup.lineFlags[2] &= ~kLineShown;
+    doc.d->setup.lineColor[3] = 0x40123456; // the alpha is dropped
+    doc.d->setup.lineWidth[3] = 3;
+
+    QChartView printView;
+    printView.resize(1400, 990);
+    QChartView *view = forPrint ? &printView : doc.d.get();
+    QChart *screenBefore = doc.d->chart();
+    doc.d->buildChart(view, forPrint);
+    QCOMPARE(doc.d->chart() == screenBefore, forPrint);
+
+    const QList<QAbstractSeries *> series = view->chart()->series();
+    QCOMPARE(series.size(), 3);
+    const char *names[] = { "Line 0", "Line 1", "Line 3" };
+    for (int j = 0; j < 3; ++j) {
+        auto *xy = qobject_cast<QXYSeries *>(series[j]);
+        QVERIFY(xy);
+        QCOMPARE(xy->type() == QAbstractSeries::SeriesTypeSpline, spline);
+        QCOMPARE(xy->count(), points);
+        QVERIFY(xy->name().startsWith(QLatin1String(names[j])));
+    }
+    auto *last = qobject_cast<QXYSeries *>(series[2]);
+    QCOMPARE(last->pen().color(), QColor(0x12, 0x34, 0x56));
+    QCOMPARE(last->pen().width(), forPrint ? 12 : 3);
+    // A group lies at the mean time of its samples.
+    QCOMPARE(last->at(0).x(), double(kT0 + (c - 1) * kMinute / 2));
+    QCOMPARE(last->at(1).x(), double(kT0 + c * kMinute + (c - 1) * kMinute / 2));
+
+    // Only screen series report hovering.
+    QVERIFY(!doc.d->toolTip->isVisible());
+    emit last->hovered(last->at(1), true);
+    QCOMPARE(doc.d->toolTip->isVisible(), !forPrint);
+}
+
+void TestChartView::axesAndFonts()
+{
+    Doc doc(4, 100);
+    ChartSetup &s = doc.d->setup;
+    s.lineFlags[1] = kLineShown; // axis hidden
+    s.lineFlags[3] = kLineShown | kLineAxisVisible | kLineAxisRight;
+    s.lineDecimals[3] = 3;
+    setFieldText(s.lineUnit[3], 8, QStringLiteral("%rH"));
+    s.axisMin[3] = -5;
+    s.axisMax[3] = 105;
+    QChart *chart = doc.build();
+
+    QCOMPARE(chart->legend()->font().pointSize(), 1400 / 148);
+    QCOMPARE(chart->titleFont().pointSize(), 1400 / 80);
+
+    const QList<QXYSeries *> lines = doc.lines();
+    QCOMPARE(lines.size(), 4);
+    auto *time = qobject_cast<QDateTimeAxis *>(lines[0]->attachedAxes().value(0));
+    QVERIFY(time);
+    QCOMPARE(time->format(), QStringLiteral("dd.MM.yyyy "));
+    QCOMPARE(time->labelsAngle(), 270);
+    QCOMPARE(time->tickCount(), 31);
+    QCOMPARE(time->labelsFont().pointSize(), 1400 / 140);
+    QCOMPARE(time->alignment(), Qt::AlignBottom);
+    QCOMPARE(lines[0]->attachedAxes().size(), 2);
+    QCOMPARE(lines[1]->attachedAxes().size(), 1); // the time axis goes to the first line only
+
+    auto valueAxis = [&](int j) { return qobject_cast<QValueAxis *>(lines[j]->attachedAxes().last()); };
+    for (int j = 0; j < 4; ++j) {
+        QValueAxis *a = valueAxis(j);
+        QVERIFY(a);
+        QCOMPARE(a->tickCount(), 21);
+        QCOMPARE(a->isGridLineVisible(), j == 0);
+        QVERIFY(!a->isLineVisible());
+        QCOMPARE(a->labelsFont().pointSize(), 1400 / 140);
+        QCOMPARE(a->titleFont().pointSize(), 1400 / 140);
+    }
+    QCOMPARE(valueAxis(0)->labelFormat(), QStringLiteral(" %.1f"));
+    QCOMPARE(valueAxis(0)->titleText(), QString::fromUtf8("\u00b0C"));
+    QCOMPARE(valueAxis(0)->alignment(), Qt::AlignLeft);
+    QVERIFY(valueAxis(0)->isVisible());
+    QVERIFY(!valueAxis(1)->isVisible());
+    QCOMPARE(valueAxis(3)->labelFormat(), QStringLiteral(" %.3f"));
+    QCOMPARE(valueAxis(3)->titleText(), QStringLiteral("%rH"));
+    QCOMPARE(valueAxis(3)->alignment(), Qt::AlignRight);
+    QCOMPARE(valueAxis(3)->min(), -5.0);
+    QCOMPARE(valueAxis(3)->max(), 105.0);
+    QVERIFY(chart->acceptHoverEvents());
+    QCOMPARE(doc.d->renderHints() & QPainter::Antialiasing, QPainter::Antialiasing);
+
+    // Print pens: grid lines 2 wide, the time axis line as well.
+    QChartView printView;
+    printView.resize(2800, 1980);
+    doc.d->buildChart(&printView, true);
+    QList<QAbstractAxis *> axes = printView.chart()->axes();
+    for (QAbstractAxis *a : axes)
+        QCOMPARE(a->gridLinePen().width(), 2);
+    auto *printTime = qobject_cast<QDateTimeAxis *>(printView.chart()->axes(Qt::Horizontal).value(0));
+    QCOMPARE(printTime->linePen().width(), 2);
+    QCOMPARE(printTime->labelsFont().pointSize(), 2800 / 140);
+}
+
+void TestChartView::tinyViewKeepsFonts()
+{
+    Doc doc(1, 100, QSize(79, 60));
+    QChart *chart = doc.build();
+    QChart fresh;
+    QCOMPARE(chart->legend()->font().pointSize(), fresh.legend()->font().pointSize());
+    QCOMPARE(chart->titleFont().pointSize(), fresh.titleFont().pointSize());
+    QDateTimeAxis freshAxis;
+    QCOMPARE(
+        chart->axes(Qt::Horizontal).value(0)->labelsFont().pointSize(), freshAxis.labelsFont().pointSize());
+}
+
+void TestChartView::legendAndTitle_data()
+{
+    QTest::addColumn<int>("legendPos");
+    QTest::addColumn<bool>("visible");
+    QTest::addColumn<int>("alignment");
+    QTest::addColumn<uint>("flags");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("top, title") << 1 << true << int(Qt::AlignTop) << 1u << "Cellar";
+    QTest::newRow("right") << 2 << true << int(Qt::AlignRight) << 1u << "Cellar";
+    QTest::newRow("bottom") << 3 << true << int(Qt::AlignBottom) << 1u << "Cellar";
+    QTest::newRow("left, title bit clear") << 4 << true << int(Qt::AlignLeft) << 0u << "";
+    QTest::newRow("0: none") << 0 << false << 0 << 1u << "Cellar";
+    QTest::newRow("5: none") << 5 << false << 0 << 1u << "Cellar";
+}
+
+void TestChartView::legendAndTitle()
+{
+    QFETCH(int, legendPos);
+    QFETCH(bool, visible);
+    QFETCH(int, alignment);
+    QFETCH(uint, flags);
+    QFETCH(QString, title);
+    Doc doc(1, 100);
+    doc.d->setup.legendPos = uint8_t(legendPos);
+    doc.d->setup.flags = flags;
+    setFieldText(doc.d->setup.title, 128, QStringLiteral("Cellar"));
+    QChart *chart = doc.build();
+    QCOMPARE(chart->legend()->isVisible(), visible);
+    if (visible)
+        QCOMPARE(int(chart->legend()->alignment()), alignment);
+    QCOMPARE(chart->title(), title);
+}
+
+void TestChartView::keepsChartWhenNothingToDraw_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::newRow("no line in use") << "lineCount 0";
+    QTest::newRow("a line with 7 samples") << "7 samples";
+    QTest::newRow("no line displayed") << "none shown";
+}
+
+void TestChartView::keepsChartWhenNothingToDraw()
+{
+    QFETCH(QString, change);
+    Doc doc(3, 100);
+    doc.withStates([](int k) { return k < 50 ? 5 : 12; });
+    QChart *before = doc.build();
+    QVERIFY(doc.d->runningOutline);
+    QLineSeries *outline = doc.d->runningOutline;
+
+    ChartSetup &s = doc.d->setup;
+    if (change == "lineCount 0")
+        s.lineCount = 0;
+    else if (change == "7 samples")
+        doc.d->lineData[2]->count = 7;
+    else
+        for (int i = 0; i < 3; ++i)
+            s.lineFlags[i] &= ~kLineShown;
+    doc.build();
+    flushDeletes();
+    QCOMPARE(doc.d->chart(), before);
+
+    // The chart still on display keeps its band: its outlines were not released.
+    QCOMPARE(doc.d->runningOutline, outline);
+    auto *green = qobject_cast<QAreaSeries *>(before->series().value(1));
+    QVERIFY(green);
+    QCOMPARE(green->upperSeries(), outline);
+    QVERIFY(countColour(doc.d->grab().toImage(), 0xE0FFE0) > 1000);
+}
+
+void TestChartView::visibleWindowSurvivesRebuild()
+{
+    Doc doc(2, 1000);
+    ChartSetup &s = doc.d->setup;
+    s.viewBegin = kT0 + 250 * kMinute;
+    s.viewEnd = kT0 + 750 * kMinute;
+    QChart *chart = doc.build();
+    auto *time = qobject_cast<QDateTimeAxis *>(chart->axes(Qt::Horizontal).value(0));
+    // Within a pixel of the window: 500 minutes over about 1200 pixels.
+    const qint64 pixel = 500 * kMinute / 1000;
+    QVERIFY(qAbs(time->min().toMSecsSinceEpoch() - s.viewBegin) < pixel);
+    QVERIFY(qAbs(time->max().toMSecsSinceEpoch() - s.viewEnd) < pixel);
+    QCOMPARE(doc.lines()[0]->name(), legendNames(*doc.d, s.viewBegin, s.viewEnd)[0]);
+}
+
+void TestChartView::legendFigures()
+{
+    // The two-line example: 1, 2, 3 in °C and 10, 20, 30 in %, a fourth sample
+    // behind the window and four more to make a chart.
+    Doc doc(2, 8);
+    ChartSetup &s = doc.d->setup;
+    const double a[] = { 1, 2, 3, 99, 99, 99, 99, 99 }, b[] = { 10, 20, 30, 99, 99, 99, 99, 99 };
+    std::copy(a, a + 8, doc.d->lineData[0]->value);
+    std::copy(b, b + 8, doc.d->lineData[1]->value);
+    setFieldText(s.lineUnit[1], 8, QStringLiteral("%"));
+    s.viewEnd = kT0 + 3 * kMinute + 1; // the last sample before the end (index 3) stays out
+    doc.build();
+    const QList<QXYSeries *> lines = doc.lines();
+    QCOMPARE(lines[0]->name(), QString::fromUtf8("Line 0 (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"));
+    QCOMPARE(lines[1]->name(), QStringLiteral("Line 1 (10.00 / 20.00 / 30.00 %)"));
+    // The legend shows the names.
+    QCOMPARE(doc.d->chart()->legend()->markers(lines[1]).value(0)->label(), lines[1]->name());
+}
+
+void TestChartView::legendOnAChartWithFewerSeries()
+{
+    Doc doc(3, 100);
+    doc.d->setup.lineFlags[1] &= ~kLineShown;
+    doc.d->setup.lineFlags[2] &= ~kLineShown;
+    QChart *chart = doc.build();
+    QCOMPARE(chart->series().size(), 1);
+
+    // The record now names three lines; the chart has one series.
+    doc.d->setup.lineFlags[1] |= kLineShown;
+    doc.d->setup.lineFlags[2] |= kLineShown;
+    doc.d->updateLegend(chart, kT0, kT0 + 50 * kMinute);
+    QVERIFY(chart->series()[0]->name().startsWith(QLatin1String("Line 0 (min")));
+
+    // dryMate mode counts from position 2: on a chart without the band only
+    // the series at 0 exists, and it is left alone.
+    doc.d->setup.flags |= kFlagDryMate;
+    chart->series()[0]->setName(QStringLiteral("kept"));
+    doc.d->updateLegend(chart, kT0, kT0 + 50 * kMinute);
+    QCOMPARE(chart->series()[0]->name(), QStringLiteral("kept"));
+    doc.d->updateLegend(nullptr, 0, 0);
+}
+
+void TestChartView::enableLine()
+{
+    Doc doc(3, 100);
+    doc.withStates([](int) { return 12; });
+    TXChartClass &d = *doc.d;
+    d.setup.lineFlags[0] &= ~kLineShown;
+    d.setup.lineFlags[1] &= ~kLineShown;
+    d.lineCheck[0]->setChecked(false);
+    d.lineCheck[1]->setChecked(false);
+    doc.build();
+    QCOMPARE(doc.lines().size(), 1);
+    auto names = [&] {
+        QStringList n;
+        for (QAbstractSeries *s : d.chart()->series())
+            if (s->type() != QAbstractSeries::SeriesTypeArea)
+                n << s->name().section(' ', 0, 1);
+        return n;
+    };
+    QCOMPARE(names(), QStringList { "Line 2" });
+
+    // Unchecking the only displayed line displays line 0.
+    d.lineCheck[2]->setChecked(false);
+    QVERIFY(d.lineCheck[0]->isChecked());
+    QCOMPARE(d.setup.lineFlags[0] & kLineShown, kLineShown);
+    QCOMPARE(d.setup.lineFlags[2] & kLineShown, 0);
+    QCOMPARE(names(), QStringList { "Line 0" });
+
+    // Unchecking line 0 while it is the only one leaves it checked.
+    d.lineCheck[0]->setChecked(false);
+    QVERIFY(d.lineCheck[0]->isChecked());
+    QCOMPARE(names(), QStringList { "Line 0" });
+
+    d.lineCheck[1]->setChecked(true);
+    QCOMPARE(names(), (QStringList { "Line 0", "Line 1" }));
+
+    // The dryMate box switches the band and the label.
+    d.stateLabel->setText(QStringLiteral("old"));
+    d.dryMateCheck->setChecked(false);
+    QCOMPARE(d.setup.flags & kFlagDryMate, 0u);
+    QVERIFY(d.stateLabel->text().isEmpty());
+    QCOMPARE(d.chart()->series().size(), 2);
+    QVERIFY(!d.runningOutline && !d.stoppedOutline);
+    QCOMPARE(names(), (QStringList { "Line 0", "Line 1" }));
+    d.dryMateCheck->setChecked(true);
+    QVERIFY(d.runningOutline && d.stoppedOutline);
+    QCOMPARE(d.setup.flags & kFlagDryMate, kFlagDryMate);
+    QCOMPARE(d.chart()->series().value(0)->type(), QAbstractSeries::SeriesTypeArea);
+    QCOMPARE(d.chart()->series().size(), 4);
+}
+
+void TestChartView::dragging()
+{
+    Doc doc(1, 1000);
+    for (int k = 0; k < 1000; ++k)
+        doc.d->lineData[0]->value[k] = k; // every window has its own figures
+    ChartSetup &s = doc.d->setup;
+    s.viewBegin = kT0 + 400 * kMinute;
+    s.viewEnd = kT0 + 600 * kMinute;
+    doc.build();
+    const QString nameBefore = doc.lines()[0]->name();
+
+    doc.mouse(QEvent::MouseButtonPress, 700, Qt::LeftButton);
+    QCOMPARE(doc.d->lastMouseX, 700);
+    // Dragging to the left moves the window to later times.
+    doc.mouse(QEvent::MouseMove, 600, Qt::LeftButton);
+    QCOMPARE(doc.d->lastMouseX, 600);
+    QVERIFY(s.viewBegin > kT0 + 400 * kMinute);
+    QVERIFY(s.viewEnd > kT0 + 600 * kMinute);
+    QCOMPARE(doc.lines()[0]->name(), legendNames(*doc.d, s.viewBegin, s.viewEnd)[0]);
+    QVERIFY(doc.lines()[0]->name() != nameBefore);
+    // The chart follows: the window's begin lies at the plot's left edge.
+    const QRectF plot = doc.d->chart()->plotArea();
+    QVERIFY(qAbs(doc.at(s.viewBegin).x() - plot.left()) <= 2);
+
+    // Past the range's end: refused, and the next move is measured from 600 again.
+    const qint64 b = s.viewBegin, e = s.viewEnd;
+    doc.mouse(QEvent::MouseMove, -5000, Qt::LeftButton);
+    QCOMPARE(s.viewBegin, b);
+    QCOMPARE(s.viewEnd, e);
+    QCOMPARE(doc.d->lastMouseX, 600);
+    doc.mouse(QEvent::MouseMove, 650, Qt::LeftButton);
+    QCOMPARE(doc.d->lastMouseX, 650);
+    QVERIFY(s.viewBegin < b);
+
+    // Past the range's begin: refused as well.
+    doc.mouse(QEvent::MouseMove, 9000, Qt::LeftButton);
+    QCOMPARE(doc.d->lastMouseX, 650);
+    QVERIFY(s.viewBegin >= s.rangeBegin);
+
+    // A move without a button does not drag; a right press does not start one.
+    const qint64 b2 = s.viewBegin;
+    doc.mouse(QEvent::MouseMove, 100, Qt::NoButton);
+    QCOMPARE(s.viewBegin, b2);
+    QMouseEvent right(
+        QEvent::MouseButtonPress, QPointF(10, 10), Qt::RightButton, Qt::RightButton, Qt::NoModifier);
+    QApplication::sendEvent(doc.d->viewport(), &right);
+    QCOMPARE(doc.d->lastMouseX, 650);
+}
+
+void TestChartView::wheel()
+{
+    Doc doc(1, 1000);
+    ChartSetup &s = doc.d->setup;
+    QChart *chart = doc.build();
+    const QRectF plot = chart->plotArea();
+    const int centre = int(plot.center().x());
+    const double span = double(s.rangeEnd - s.rangeBegin);
+    auto at = [&](double share) { return s.rangeBegin + qint64(share * span); };
+
+    // Backward over the whole range: nothing, but the event is used up.
+    QVERIFY(doc.wheel(centre, -120));
+    QCOMPARE(s.viewBegin, s.rangeBegin);
+    QCOMPARE(s.viewEnd, s.rangeEnd);
+    QVERIFY(!chart->isZoomed());
+
+    // Forward at the centre: the middle 95 %, and the legend and the axis follow.
+    QVERIFY(doc.wheel(centre, 120));
+    QVERIFY(qAbs((s.viewBegin - s.rangeBegin) / span - 0.025) < 0.005);
+    QVERIFY(qAbs((s.rangeEnd - s.viewEnd) / span - 0.025) < 0.005);
+    QCOMPARE(doc.lines()[0]->name(), legendNames(*doc.d, s.viewBegin, s.viewEnd)[0]);
+    auto *time = qobject_cast<QDateTimeAxis *>(chart->axes(Qt::Horizontal).value(0));
+    QVERIFY(qAbs(time->min().toMSecsSinceEpoch() - s.viewBegin) < 2 * kMinute);
+
+    // Forward at the right edge keeps the right end.
+    const qint64 end = s.viewEnd;
+    doc.wheel(int(plot.right()), 120);
+    QVERIFY(qAbs(s.viewEnd - end) < 2 * kMinute);
+
+    // A zero delta does nothing.
+    const qint64 b = s.viewBegin;
+    doc.wheel(centre, 0);
+    QCOMPARE(s.viewBegin, b);
+
+    // Backward near the range's end: wider, moved left to end at the range's end.
+    s.viewBegin = at(0.2);
+    s.viewEnd = at(0.999);
+    chart = doc.build();
+    doc.wheel(centre, -120);
+    QVERIFY(s.viewBegin < at(0.2));
+    QVERIFY(s.viewEnd <= s.rangeEnd);
+    QVERIFY(s.viewEnd > s.rangeEnd - 2 * kMinute);
+
+    // Backward with the mouse at the left edge: the window grows to the right
+    // only, and cannot be moved back inside the range. The chart shows the whole
+    // range again, and the window and the legend say so.
+    s.viewBegin = at(0.01);
+    s.viewEnd = at(0.995);
+    chart = doc.build();
+    QVERIFY(chart->isZoomed());
+    doc.wheel(int(chart->plotArea().left()), -120);
+    QVERIFY(!chart->isZoomed());
+    QCOMPARE(s.viewBegin, s.rangeBegin);
+    QCOMPARE(s.viewEnd, s.rangeEnd);
+    QCOMPARE(doc.lines()[0]->name(), legendNames(*doc.d, s.rangeBegin, s.rangeEnd)[0]);
+}
+
+void TestChartView::tooltip_data()
+{
+    QTest::addColumn<int>("line");
+    QTest::addColumn<double>("y");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("first line: unit of its second axis") << 0 << 12.345 << "01.03.2021 01:02\n12.35 \u00b0C";
+    QTest::newRow("other line: its only axis") << 1 << -3.0 << "01.03.2021 01:02\n-3.00 %";
+    QTest::newRow("zero at a gap's end is a value") << 1 << 0.0 << "01.03.2021 01:02\n0.00 %";
+    QTest::newRow("the marker") << 1 << kMissingValue << "01.03.2021 01:02\nNo Data %";
+}
+
+void TestChartView::tooltip()
+{
+    QFETCH(int, line);
+    QFETCH(double, y);
+    QFETCH(QString, text);
+    Doc doc(2, 100);
+    setFieldText(doc.d->setup.lineUnit[1], 8, QStringLiteral("%"));
+    QChart *chart = doc.build();
+    ToolTipClass *tip = doc.d->toolTip;
+    QCOMPARE(tip->chart(), chart);
+    QCOMPARE(tip->parentItem(), static_cast<QGraphicsItem *>(chart));
+
+    QXYSeries *series = doc.lines()[line];
+    const QPointF point(kT0 + 2 * kMinute + 30000, y);
+    emit series->hovered(point, true);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->shownText(), text);
+    QCOMPARE(tip->textColor(), series->color());
+    QCOMPARE(tip->zValue(), 11.0);
+    const QPointF anchor = chart->mapToPosition(point, series);
+    QCOMPARE(tip->anchorPoint(), anchor);
+    QCOMPARE(tip->pos(), anchor + QPointF(10, -50));
+    // The box holds the text; the item's area reaches to the anchor.
+    QVERIFY(tip->frame().width() > 20);
+    QVERIFY(tip->boundingRect().contains(tip->mapFromParent(anchor)));
+
+    emit series->hovered(point, false);
+    QVERIFY(!tip->isVisible());
+    QCOMPARE(tip->parentItem(), static_cast<QGraphicsItem *>(chart)); // hidden, not destroyed
+
+    // A rebuild moves the box to the new chart before the old one goes.
+    QChart *next = doc.build();
+    flushDeletes();
+    QCOMPARE(tip->chart(), next);
+    QCOMPARE(tip->parentItem(), static_cast<QGraphicsItem *>(next));
+}
+
+void TestChartView::tooltipHidesWithoutLineSeries()
+{
+    Doc doc(1, 100);
+    doc.build();
+    QXYSeries *series = doc.lines()[0];
+    emit series->hovered(series->at(3), true);
+    QVERIFY(doc.d->toolTip->isVisible());
+    // Not sent by a line series.
+    doc.d->s_tooltip(series->at(3), true);
+    QVERIFY(!doc.d->toolTip->isVisible());
+
+    // A document whose chart was never built has a box without a chart.
+    Doc fresh(1, 100);
+    QLineSeries orphan;
+    QObject::connect(&orphan, &QXYSeries::hovered, fresh.d.get(), &TXChartClass::s_tooltip);
+    emit orphan.hovered(QPointF(1, 1), true);
+    QVERIFY(!fresh.d->toolTip->isVisible());
+}
+
+void TestChartView::tooltipBox()
+{
+    QGraphicsScene scene(0, 0, 300, 300);
+    auto *tip = new ToolTipClass();
+    scene.addItem(tip);
+    QVERIFY(!tip->isVisible()); // nothing to show before the first hover
+    tip->setText(QStringLiteral("01.03.2021 01:02\n12.35 \u00b0C"), QColor(200, 0, 0));
+    tip->setPos(50, 50);
+    tip->show();
+    const QRectF f = tip->frame();
+    QCOMPARE(f.topLeft(), QPointF(0, 0));
+    auto render = [&] {
+        QImage image(300, 300, QImage::Format_RGB32);
+        image.fill(Qt::black);
+        QPainter p(&image);
+        scene.render(&p, QRectF(0, 0, 300, 300), QRectF(0, 0, 300, 300));
+        return image;
+    };
+    // Anchor 60 px below the box, left of its centre: the pointer's base lies on
+    // the bottom edge from x 10 to 20, so 10 px below the box at x 15 is white.
+    const QPoint inPointer(50 + 15, 50 + int(f.bottom()) + 10);
+    tip->setAnchor(QPointF(50 + 15, 50 + f.bottom() + 60));
+    QImage image = render();
+    QCOMPARE(image.pixel(inPointer) & 0xffffff, 0xffffffu);
+    QVERIFY(countColour(image, 0xffffff) > 500);
+    bool red = false;
+    for (int y = 50; y < 50 + f.height() && !red; ++y)
+        for (int x = 50; x < 50 + f.width() && !red; ++x)
+            red = qRed(image.pixel(x, y)) > 150 && qGreen(image.pixel(x, y)) < 100;
+    QVERIFY(red); // the text in the given colour
+
+    // Anchor inside the box: no pointer.
+    tip->setAnchor(QPointF(60, 60));
+    QCOMPARE(render().pixel(inPointer) & 0xffffff, 0u);
+}
+
+void TestChartView::bandAndStateAxis()
+{
+    Doc doc(2, 100);
+    doc.withStates([](int k) { return k < 50 ? 5 : 12; });
+    QChart *chart = doc.build();
+    const QList<QAbstractSeries *> series = chart->series();
+    QCOMPARE(series.size(), 4);
+    auto *red = qobject_cast<QAreaSeries *>(series[0]);
+    auto *green = qobject_cast<QAreaSeries *>(series[1]);
+    QVERIFY(red && green);
+    QCOMPARE(red->upperSeries(), doc.d->stoppedOutline);
+    QCOMPARE(green->upperSeries(), doc.d->runningOutline);
+    QVERIFY(!red->lowerSeries());
+    QCOMPARE(red->brush().color(), QColor(0xFF, 0xE0, 0xE0));
+    QCOMPARE(red->brush().style(), Qt::SolidPattern);
+    QCOMPARE(red->borderColor(), QColor(0xFF, 0xE0, 0xE0));
+    QCOMPARE(green->brush().color(), QColor(0xE0, 0xFF, 0xE0));
+    QCOMPARE(green->borderColor(), QColor(0xE0, 0xFF, 0xE0));
+
+    const QList<QLegendMarker *> markers = chart->legend()->markers();
+    QCOMPARE(markers.size(), 4);
+    QVERIFY(!markers[0]->isVisible());
+    QVERIFY(!markers[1]->isVisible());
+    QVERIFY(markers[2]->isVisible());
+    // The legend figures skip the two areas.
+    QVERIFY(series[2]->name().startsWith(QLatin1String("Line 0 (min")));
+    QVERIFY(series[0]->name().isEmpty());
+
+    const QList<QAbstractAxis *> axes = green->attachedAxes();
+    QCOMPARE(axes.size(), 2);
+    QVERIFY(qobject_cast<QDateTimeAxis *>(axes[0]));
+    auto *state = qobject_cast<QValueAxis *>(axes[1]);
+    QVERIFY(state);
+    QVERIFY(!state->isVisible());
+    QCOMPARE(state->min(), 0.0);
+    QCOMPARE(state->max(), 8200.0);
+    QCOMPARE(state->labelFormat(), QStringLiteral(" %i"));
+    QCOMPARE(state->alignment(), Qt::AlignRight);
+    QVERIFY(red->attachedAxes().contains(state));
+    QCOMPARE(doc.d->runningOutline->count(), 6); // steps at groups 0, 50 and the last
+}
+
+void TestChartView::stateLabel()
+{
+    Doc doc(1, 100);
+    doc.withStates([](int k) { return k == 1 ? 11 : 0; });
+    doc.build();
+    QLabel *label = doc.d->stateLabel;
+
+    // 150 s after the start lies index 1.
+    const QPoint p = doc.at(kT0 + 150000);
+    doc.mouse(QEvent::MouseMove, p.x(), Qt::NoButton, p.y() - 100);
+    QCOMPARE(label->text(), QStringLiteral("State: Manual On<center>01.03.2021 01:02"));
+    doc.mouse(QEvent::MouseMove, doc.at(kT0 + 400000).x(), Qt::NoButton);
+    QVERIFY(label->text().startsWith(QLatin1String("State: Manual Off<center>")));
+
+    // Within one interval of the start the index is negative.
+    doc.mouse(QEvent::MouseMove, doc.at(kT0 + 30000).x(), Qt::NoButton);
+    QVERIFY(label->text().isEmpty());
+
+    // Switched off: cleared, and no further updates.
+    doc.mouse(QEvent::MouseMove, p.x(), Qt::NoButton);
+    QVERIFY(!label->text().isEmpty());
+    doc.d->dryMateCheck->setChecked(false);
+    QVERIFY(label->text().isEmpty());
+    doc.mouse(QEvent::MouseMove, doc.at(kT0 + 150000).x(), Qt::NoButton);
+    QVERIFY(label->text().isEmpty());
+}
+
+void TestChartView::rendering()
+{
+    const QRgb shown = 0xff00a0, hidden = 0x00c0c0, band[] = { 0xE0FFE0, 0xFFE0E0 };
+    Doc doc(2, 2000);
+    doc.withStates([](int k) { return k < 1000 ? 3 : 12; });
+    ChartSetup &s = doc.d->setup;
+    s.lineColor[0] = 0xff000000 | shown;
+    s.lineWidth[0] = 3;
+    s.lineColor[1] = 0xff000000 | hidden;
+    s.lineWidth[1] = 3;
+    s.lineFlags[1] &= ~kLineShown;
+    doc.d->lineCheck[1]->setChecked(false); // rebuilds
+    doc.d->show();
+
+    QImage image = doc.d->grab().toImage();
+    QVERIFY(countColour(image, shown) > 100);
+    QCOMPARE(countColour(image, hidden), 0);
+    for (QRgb c : band)
+        QVERIFY2(countColour(image, c) > 10000, qPrintable(QString::number(c, 16)));
+
+    doc.d->dryMateCheck->setChecked(false);
+    image = doc.d->grab().toImage();
+    QVERIFY(countColour(image, shown) > 100);
+    for (QRgb c : band)
+        QCOMPARE(countColour(image, c), 0);
+
+    doc.d->lineCheck[1]->setChecked(true);
+    QVERIFY(countColour(doc.d->grab().toImage(), hidden) > 100);
+}
+
+void TestChartView::printBuildLeavesScreenBand()
+{
+    Doc doc(1, 200);
+    doc.withStates([](int k) { return k < 100 ? 3 : 12; });
+    QChart *screen = doc.build();
+    const QPointer<QLineSeries> screenOutline = doc.d->runningOutline;
+    {
+        QChartView printView;
+        printView.resize(2800, 1980);
+        doc.d->buildChart(&printView, true);
+        QVERIFY(doc.d->runningOutline);
+        QVERIFY(qobject_cast<QAreaSeries *>(printView.chart()->series().value(1))->upperSeries()
+            == doc.d->runningOutline);
+        flushDeletes();
+        QCOMPARE(doc.d->chart(), screen);
+        QVERIFY(screenOutline); // the screen chart's band still has its outline
+        QVERIFY(countColour(doc.d->grab().toImage(), 0xE0FFE0) > 1000);
+    }
+    // The print chart took its outlines along.
+    QVERIFY(!doc.d->runningOutline);
+    QVERIFY(!doc.d->stoppedOutline);
+    flushDeletes();
+    QVERIFY(countColour(doc.d->grab().toImage(), 0xFFE0E0) > 1000);
+    doc.build();
+    QVERIFY(doc.d->runningOutline);
+}
+
+QTEST_MAIN(TestChartView)
+#include "tst_chartview.moc"
