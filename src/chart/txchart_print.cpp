@@ -1,5 +1,126 @@
+// Printing and PDF export: one preview, one page drawer.
+#include "core/parametertable.h"
+#include "import/progressdialogclass.h"
 #include "txchartclass.h"
 
-void TXChartClass::s_print() {}
-void TXChartClass::s_exportPDF() {}
-void TXChartClass::s_printDocument(QPrinter *) {}
+#include <QApplication>
+#include <QIcon>
+#include <QPainter>
+#include <QPixmap>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+
+void TXChartClass::s_print()
+{
+    runPrintPreview(false);
+}
+
+void TXChartClass::s_exportPDF()
+{
+    runPrintPreview(true);
+}
+
+void TXChartClass::setupPrinter(QPrinter *printer, bool pdf)
+{
+    printer->setOutputFormat(pdf ? QPrinter::PdfFormat : QPrinter::NativeFormat);
+    printer->setResolution(600);
+    printer->setPageOrder(QPrinter::FirstPageFirst);
+    printer->setColorMode(QPrinter::Color);
+    printer->setPageSize(QPageSize(QPageSize::A4));
+    printer->setPrintRange(QPrinter::AllPages);
+}
+
+void TXChartClass::runPrintPreview(bool pdf)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    setupPrinter(&printer, pdf);
+
+    QPrintPreviewDialog preview(&printer, this);
+    connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TXChartClass::s_printDocument);
+    if (pdf) {
+        preview.setWindowTitle(tr("Trendolyx PDF Preview"));
+        preview.setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/resources/exportpdf.png")));
+    } else {
+        preview.setWindowTitle(tr("Trendolyx Print Preview"));
+        preview.setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/resources/print.png")));
+    }
+
+    // Over the chart, 128 pixels in from either side of the area that holds it.
+    const QPoint topLeft = mapToGlobal(QPoint(0, 0));
+    const QSize area = parentWidget() ? parentWidget()->size() : size();
+    preview.setGeometry(topLeft.x() + 128, topLeft.y(), area.width() - 256, area.height());
+    preview.exec();
+}
+
+void TXChartClass::s_printDocument(QPrinter *printer)
+{
+    auto *progress
+        = new ProgressDialogClass(dialogParent, tr("Rendering chart for printing..."), tr("Page Setup..."));
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    progress->setProgress(32);
+    progress->setDetailProgress(128);
+
+    QPainter page(printer);
+    page.save();
+    const QRect pageRect = printer->pageLayout().paintRectPixels(printer->resolution());
+    const int w = pageRect.width();
+    const int h = pageRect.height();
+
+    // The chart is laid out at half the page resolution, so its fonts and pens
+    // come out at a readable size once it is scaled up onto the page.
+    auto *printView = new QChartView();
+    printView->resize(w / 2, h / 2);
+    buildChart(printView, true);
+    // The legend takes its statistics in the chart's next layout pass; the view
+    // is never shown, so that pass is run here rather than left to chance.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+
+    auto *pixmap = new QPixmap(w - 384, h - 384);
+    // The chart does not cover every pixel of its view; without this the page
+    // shows whatever the fresh pixmap's memory held.
+    pixmap->fill(Qt::white);
+    auto *chartPainter = new QPainter(pixmap);
+    progress->setProgress(96);
+    progress->setDetailProgress(128);
+
+    const QSize viewSize = printView->size();
+    printView->render(chartPainter, QRectF(pixmap->rect()),
+        QRect(16, 12, viewSize.width() - 32, viewSize.height() - 24), Qt::IgnoreAspectRatio);
+    chartPainter->end();
+
+    // Without this hint the PDF engine stores the chart as a JPEG, blurring lines and text.
+    page.setRenderHint(QPainter::LosslessImageRendering);
+    page.drawPixmap(192, 96, *pixmap);
+    progress->setProgress(192);
+    progress->setDetailProgress(128);
+
+    if (setup.dryMateData != 0)
+        drawParameterTable(&page, h);
+
+    page.restore();
+    page.end();
+    progress->setProgress(255);
+    progress->setDetailProgress(255);
+    progress->deleteLater();
+    QApplication::restoreOverrideCursor();
+    printView->deleteLater();
+    delete chartPainter;
+    delete pixmap;
+
+    // The print build took the state band's outline members for the print chart,
+    // which goes with the print view; the screen chart gets its own again.
+    buildChart(this, false);
+}
+
+void TXChartClass::drawParameterTable(QPainter *painter, int pageHeight)
+{
+    QFont font = painter->font();
+    font.setPointSize(8);
+    font.setWeight(16);
+    painter->setFont(font);
+    painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
+    for (const ParameterTableItem &item : parameterTable(*parameters, pageHeight - 1)) {
+        painter->drawText(item.labelPos, tr(item.label));
+        painter->drawText(item.valuePos, item.value);
+    }
+}

@@ -1,0 +1,347 @@
+// The command-line converter, run as a program on the demo samplings and on
+// small fixtures: each format to a project and a summary, refused inputs, the
+// answers to the import's questions, legend texts, the PDF page and the PNG.
+#include "importfixtures.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QFileInfo>
+#include <QImage>
+#include <QJsonArray>
+#include <QJsonDocument>
+#include <QJsonObject>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QTemporaryDir>
+#include <QtTest>
+
+namespace
+{
+
+struct Run {
+    int code = -1;
+    QString out;
+    QString err;
+};
+
+QString converter()
+{
+    return QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/trendolyx-convert"));
+}
+
+Run convert(
+    const QStringList &args, const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
+{
+    QProcess p;
+    p.setProcessEnvironment(env);
+    p.start(converter(), args);
+    Run r;
+    if (!p.waitForFinished(120000) || p.exitStatus() != QProcess::NormalExit)
+        return r;
+    r.code = p.exitCode();
+    r.out = QString::fromUtf8(p.readAllStandardOutput());
+    r.err = QString::fromUtf8(p.readAllStandardError());
+    return r;
+}
+
+QJsonObject readJson(const QString &path)
+{
+    QFile f(path);
+    if (!f.open(QIODevice::ReadOnly))
+        return {};
+    return QJsonDocument::fromJson(f.readAll()).object();
+}
+
+QString examples()
+{
+    return qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
+}
+
+QString tool(const QString &name, const QStringList &args)
+{
+    QProcess p;
+    p.start(name, args);
+    p.waitForFinished(60000);
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+} // namespace
+
+class TestConvert : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+    void usage_data();
+    void usage();
+    void samplings_data();
+    void samplings();
+    void refused_data();
+    void refused();
+    void repairAnswer_data();
+    void repairAnswer();
+    void legendTexts();
+    void pageAndImage();
+
+private:
+    QScopedPointer<QTemporaryDir> m_dir;
+    QString path(const QString &name) const { return m_dir->filePath(name); }
+};
+
+void TestConvert::initTestCase()
+{
+    QVERIFY2(QFileInfo(converter()).isExecutable(), qPrintable(converter() + " is not built"));
+    QVERIFY2(QFileInfo::exists(examples() + "CN_SA_01.LOG"), "TX_SOURCE_DIR must point at the source tree");
+}
+
+void TestConvert::init()
+{
+    m_dir.reset(new QTemporaryDir);
+    QVERIFY(m_dir->isValid());
+}
+
+void TestConvert::usage_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<int>("code");
+    QTest::newRow("help") << QStringList { "--help" } << 0;
+    QTest::newRow("no arguments") << QStringList {} << 2;
+    QTest::newRow("one file") << QStringList { "a.csv" } << 2;
+    QTest::newRow("three files") << QStringList { "a.csv", "b.json", "c.json" } << 2;
+    QTest::newRow("unknown option") << QStringList { "--quiet", "a.csv", "b.json" } << 2;
+    QTest::newRow("unknown format") << QStringList { "--format", "xls", "a.csv", "b.json" } << 2;
+    QTest::newRow("format without value") << QStringList { "a.csv", "b.json", "--format" } << 2;
+    QTest::newRow("bad size") << QStringList { "--size", "800", "a.csv", "b.png" } << 2;
+    QTest::newRow("unknown output") << QStringList { "a.csv", "b.txt" } << 2;
+}
+
+void TestConvert::usage()
+{
+    QFETCH(QStringList, args);
+    QFETCH(int, code);
+    const Run r = convert(args);
+    QCOMPARE(r.code, code);
+    const QString shown = code == 0 ? r.out : r.err;
+    QVERIFY2(
+        shown.contains("Usage: trendolyx-convert [--yes] [--format log|csv|vis|gpx]"), qPrintable(shown));
+}
+
+// Each format straight to a summary, and through a project file to a summary:
+// both must agree, the project keeping every field but the time of saving.
+void TestConvert::samplings_data()
+{
+    QTest::addColumn<QStringList>("files");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("title");
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("states");
+    QTest::addColumn<QString>("question");
+
+    const QStringList set { "CN_SA_01.LOG", "CN_SA_02.LOG", "CN_SA_03.LOG", "CN_SA_04.LOG" };
+    const QString drymate
+        = "question: File seems to be part of a dryMate sampling. Try to load the state and "
+          "settings information too? -> ";
+    QTest::newRow("binary set, yes") << set << QStringList { "--yes" } << "SENSORWERTE" << 9 << 5760 << 5760
+                                     << drymate + "yes";
+    QTest::newRow("binary set, no") << set << QStringList {} << "SENSORWERTE" << 9 << 5760 << 0
+                                    << drymate + "no";
+    QTest::newRow("zelmatic csv") << QStringList { "zelmatic_wintergarten.csv" } << QStringList {}
+                                  << "Climnova Wintergarten" << 5 << 2016 << 0 << QString();
+    QTest::newRow("drymate-vis") << QStringList { "drymate_vis_keller.csv" } << QStringList {}
+                                 << QString::fromUtf8(
+                                        "dryMate-VIS Kellerl\u00fcftung  SN 40-1172 - Keller Nord")
+                                 << 6 << 1440 << 1440 << QString();
+    QTest::newRow("demo project") << QStringList { "demo.gpx" } << QStringList { "--format", "gpx" }
+                                  << "SENSORWERTE" << 9 << 5760 << 5760 << QString();
+}
+
+void TestConvert::samplings()
+{
+    QFETCH(QStringList, files);
+    QFETCH(QStringList, options);
+    QFETCH(QString, title);
+    QFETCH(int, lineCount);
+    QFETCH(int, samples);
+    QFETCH(int, states);
+    QFETCH(QString, question);
+
+    for (const QString &f : files)
+        QVERIFY(QFile::copy(examples() + f, path(f)));
+    const QString input = path(files.first());
+
+    const Run direct = convert(options + QStringList { input, path("direct.json") });
+    QCOMPARE(direct.code, 0);
+    QCOMPARE(direct.err.contains(question), true);
+    QCOMPARE(direct.err.contains("question:"), !question.isEmpty());
+
+    QCOMPARE(convert(options + QStringList { input, path("out.gpx") }).code, 0);
+    QFile gpx(path("out.gpx"));
+    QVERIFY(gpx.open(QIODevice::ReadOnly));
+    QVERIFY(gpx.read(21) == QByteArray("\0\0\0\x33Trendolyx Project", 21));
+    QCOMPARE(convert({ path("out.gpx"), path("project.json") }).code, 0);
+
+    QJsonObject a = readJson(path("direct.json"));
+    QJsonObject b = readJson(path("project.json"));
+    QCOMPARE(a.value("title").toString(), title);
+    QCOMPARE(a.value("lineCount").toInt(), lineCount);
+    QCOMPARE(a.value("rangeSamples").toInt(), samples);
+    QCOMPARE(a.value("stateCount").toInt(), states);
+    QCOMPARE(a.value("dryMateData").toInt(), states ? 1 : 0);
+    QCOMPARE(a.value("lines").toArray().size(), lineCount);
+    QCOMPARE(a.value("lines").toArray().at(0).toObject().value("count").toInt(), samples);
+    QVERIFY(a.value("lines").toArray().at(0).toObject().value("legend").toString().contains(" (min "));
+    for (const char *key : { "flags", "legendPos", "chartType", "logStart", "logEnd", "rangeBegin",
+             "rangeEnd", "viewBegin", "viewEnd", "sampleInterval", "saveTime", "parameters" })
+        QVERIFY2(a.contains(key), key);
+    a.remove("saveTime");
+    b.remove("saveTime");
+    QCOMPARE(b, a);
+}
+
+void TestConvert::refused_data()
+{
+    QTest::addColumn<QByteArray>("content");
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("message");
+
+    QTest::newRow("no log") << QByteArray("Climnova SampleFile, but not really\n")
+                            << QStringList { "--format", "log" } << "out.gpx"
+                            << "File is no Zelmatic sampling!";
+    QTest::newRow("no project") << QByteArray("Trendolyx Project") << QStringList { "--format", "gpx" }
+                                << "out.json"
+                                << "File is no Trendolyx project!";
+    QTest::newRow("project of another version")
+        << QByteArray("\0\0\0\x33Trendolyx Project - (C)2031 Vestrik GmbH V9.0.000RS\0\0\0\0", 59)
+        << QStringList {} << "out.json"
+        << "File is no Trendolyx project!";
+    QTest::newRow("vis by its empty line") << QByteArray("\nshort title\n") << QStringList {} << "out.pdf"
+                                           << "Error in CSV title line 2 !";
+    QTest::newRow("csv by default") << QByteArray("Title\nZeit\n") << QStringList {} << "out.png"
+                                    << "Error in CSV line 2 !\nToo many columns.";
+    QTest::newRow("missing file") << QByteArray() << QStringList {} << "out.gpx"
+                                  << "Error reading file!";
+}
+
+// A refused input says why as the program would, and leaves no output.
+void TestConvert::refused()
+{
+    QFETCH(QByteArray, content);
+    QFETCH(QStringList, options);
+    QFETCH(QString, output);
+    QFETCH(QString, message);
+
+    const QString input = path("input.dat");
+    if (!content.isEmpty())
+        writeFile(input, content);
+    const Run r = convert(options + QStringList { input, path(output) });
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(path(output)));
+}
+
+void TestConvert::repairAnswer_data()
+{
+    QTest::addColumn<QStringList>("options");
+    QTest::addColumn<int>("code");
+    QTest::addColumn<QString>("answer");
+    QTest::newRow("default no") << QStringList {} << 1 << "no";
+    QTest::newRow("yes") << QStringList { "--yes" } << 0 << "yes";
+}
+
+// A log whose data area lacks its last byte: the import asks whether to repair it.
+void TestConvert::repairAnswer()
+{
+    QFETCH(QStringList, options);
+    QFETCH(int, code);
+    QFETCH(QString, answer);
+
+    LogFixture log("SENSORWERTE", 1, 19, 60, 1719820800);
+    log.setLine(0, 7);
+    log.setName(0, "Temp");
+    log.setRecordCount(20);
+    for (int k = 0; k < 20; ++k)
+        log.setWord(k, 0, uint32_t(k));
+    writeFile(path("short.log"), log.bytes().chopped(1));
+
+    const Run r = convert(options + QStringList { path("short.log"), path("out.json") });
+    QCOMPARE(r.code, code);
+    QVERIFY2(r.err.contains("question: Try to fix missing data? -> " + answer), qPrintable(r.err));
+    if (code == 0) {
+        const QJsonObject o = readJson(path("out.json"));
+        QCOMPARE(o.value("lines").toArray().at(0).toObject().value("count").toInt(), 20);
+    } else {
+        QVERIFY(r.err.contains("Zelmatic sampling seems to be broken (filesize)!"));
+        QVERIFY(!QFileInfo::exists(path("out.json")));
+    }
+}
+
+// The legend of the first line with values names min, ⌀ and max; the next one
+// shows the three figures alone. The window covers the samples before the last
+// sample ahead of its end.
+void TestConvert::legendTexts()
+{
+    QByteArray csv = "Two lines\nZeit;Temp;Feuchte\n";
+    const double temps[10] = { 1, 2, 3, 4, 5, 6, 7, 8, 100, 200 };
+    for (int k = 0; k < 10; ++k)
+        csv += csvTime(k) + ';' + QByteArray::number(temps[k]) + ';' + QByteArray::number(temps[k] * 10)
+            + '\n';
+    writeFile(path("two.csv"), csv);
+
+    QCOMPARE(convert({ path("two.csv"), path("two.json") }).code, 0);
+    const QJsonArray lines = readJson(path("two.json")).value("lines").toArray();
+    QCOMPARE(lines.size(), 2);
+    QCOMPARE(lines.at(0).toObject().value("legend").toString(),
+        QString::fromUtf8("Temp (min 1.00 / \u2300 4.50 / max 8.00 )"));
+    QCOMPARE(lines.at(1).toObject().value("legend").toString(),
+        QStringLiteral("Feuchte (10.00 / 45.00 / 80.00 )"));
+
+    // Lines the chart does not draw have no legend: the dryMate set hides zone I.
+    for (const char *f : { "CN_SA_01.LOG", "CN_SA_02.LOG", "CN_SA_03.LOG", "CN_SA_04.LOG" })
+        QVERIFY(QFile::copy(examples() + f, path(QString::fromLatin1(f))));
+    QCOMPARE(convert({ "--yes", path("CN_SA_01.LOG"), path("set.json") }).code, 0);
+    const QJsonArray set = readJson(path("set.json")).value("lines").toArray();
+    for (int i = 0; i < 9; ++i)
+        QCOMPARE(set.at(i).toObject().value("legend").isNull(), i >= 6);
+}
+
+// The demo project as a page and as an image, without any display: the
+// converter picks the off-screen platform itself.
+void TestConvert::pageAndImage()
+{
+    QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
+    env.remove("QT_QPA_PLATFORM");
+    env.remove("DISPLAY");
+    env.remove("WAYLAND_DISPLAY");
+
+    const QString pdf = path("demo.pdf");
+    QCOMPARE(convert({ examples() + "demo.gpx", pdf }, env).code, 0);
+    const QString info = tool("pdfinfo", { pdf });
+    QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)")),
+        qPrintable(info));
+    const QString text = tool("pdftotext", { "-layout", pdf, "-" }).normalized(QString::NormalizationForm_KC);
+    for (const char *s :
+        { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec", "15 min" })
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+
+    QCOMPARE(convert({ examples() + "demo.gpx", path("screen.png") }, env).code, 0);
+    QCOMPARE(QImage(path("screen.png")).size(), QSize(1414, 1000));
+    QCOMPARE(convert({ "--size", "800x600", examples() + "demo.gpx", path("small.png") }, env).code, 0);
+    const QImage small(path("small.png"));
+    QCOMPARE(small.size(), QSize(800, 600));
+    // Something is drawn: the chart's lines and texts are far from the background.
+    int ink = 0;
+    for (int y = 0; y < small.height(); y += 2)
+        for (int x = 0; x < small.width(); x += 2)
+            ink += qGray(small.pixel(x, y)) < 160;
+    QVERIFY(ink > 500);
+}
+
+QTEST_MAIN(TestConvert)
+#include "tst_convert.moc"

@@ -1,0 +1,429 @@
+// Printing and PDF export: the parameter table's texts and places, the page as a
+// real PDF file, the preview dialogs, and the screen chart after a print.
+#include "chart/core/parametertable.h"
+#include "chart/txchartclass.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QPrintPreviewDialog>
+#include <QPrinter>
+#include <QProcess>
+#include <QRegularExpression>
+#include <QStandardPaths>
+#include <QTimer>
+#include <QVBoxLayout>
+#include <QtCharts/QAbstractAxis>
+#include <QtCharts/QDateTimeAxis>
+#include <QtTest>
+#include <cstring>
+
+QT_CHARTS_USE_NAMESPACE
+
+namespace
+{
+
+const qint64 kStart = 1728252000000; // 07.10.2024 00:00 local time
+
+// A document with two lines of n samples a minute apart, built on screen.
+// dryMate adds a state log and a parameter block with the given values.
+void fillDocument(TXChartClass &doc, int n, const ParameterBlock *params)
+{
+    ChartSetup &s = doc.setup;
+    s.lineCount = 2;
+    setFieldText(s.title, sizeof s.title, QStringLiteral("Print fixture"));
+    setFieldText(s.lineName[0], 32, QStringLiteral("Temp Innen"));
+    setFieldText(s.lineUnit[0], 8, QString::fromUtf8("\u00b0C"));
+    setFieldText(s.lineName[1], 32, QStringLiteral("rel. Feuchte Innen"));
+    setFieldText(s.lineUnit[1], 8, QStringLiteral("%"));
+    const double lows[2] = { 10, 40 };
+    for (int i = 0; i < 2; ++i) {
+        LineData *l = doc.lineData[i];
+        l->count = n;
+        for (int k = 0; k < n; ++k) {
+            l->time[k] = kStart + 60000LL * k;
+            l->value[k] = lows[i] + (k % 60) * 0.25;
+        }
+        s.valueType[i] = 8;
+        s.lineDecimals[i] = 1;
+        s.axisMin[i] = lows[i] - 5;
+        s.axisMax[i] = lows[i] + 20;
+    }
+    s.logStart = s.rangeBegin = s.viewBegin = kStart;
+    s.logEnd = s.rangeEnd = s.viewEnd = kStart + 60000LL * (n - 1);
+    s.rangeSamples = countRangeSamples(s, *doc.lineData[0]);
+    s.sampleInterval = 60;
+    if (params) {
+        std::memcpy(doc.parameters, params, sizeof *params);
+        doc.stateLog->count = n;
+        for (int k = 0; k < n; ++k)
+            doc.stateLog->code[k] = int8_t(k < n / 2 ? 12 : 6);
+        s.dryMateData = 1;
+        doc.activateLines();
+        doc.activateDryMate();
+    } else {
+        doc.activateLines();
+    }
+    doc.resize(1200, 800);
+    doc.buildChart(&doc, false);
+}
+
+ParameterBlock fixtureParameters()
+{
+    ParameterBlock p;
+    std::memset(&p, 0, sizeof p);
+    p.minHumidityIn = 35.6;
+    p.maxHumidityIn = 70.0;
+    p.minTempIn = 8.26;
+    p.maxTempIn = 25.0;
+    p.frostProtection = 2.0;
+    p.hysteresisOn = 1.5;
+    p.hysteresisOff = 0.5;
+    p.offsetTempIn = 0.3;
+    p.offsetTempOut = -0.2;
+    p.offsetHumidityIn = 1.5;
+    p.offsetHumidityOut = 0.0;
+    p.controlTime = -1; // all 32 bits set
+    p.sdInterval = -1;
+    return p;
+}
+
+QString run(const QString &program, const QStringList &args)
+{
+    QProcess p;
+    p.start(program, args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0)
+        return QString();
+    return QString::fromUtf8(p.readAllStandardOutput());
+}
+
+// Writes the page as the PDF export does, with the page turned as asked.
+QString printPdf(
+    TXChartClass &doc, const QString &path, QPageLayout::Orientation orientation = QPageLayout::Portrait)
+{
+    QPrinter printer(QPrinter::HighResolution);
+    TXChartClass::setupPrinter(&printer, true);
+    printer.setPageOrientation(orientation);
+    printer.setOutputFileName(path);
+    doc.s_printDocument(&printer);
+    // The font's ligatures come out as single characters ("ff" in "Offset").
+    return run(QStringLiteral("pdftotext"), { QStringLiteral("-layout"), path, QStringLiteral("-") })
+        .normalized(QString::NormalizationForm_KC);
+}
+
+// Gray levels of the page rendered at 20 dpi.
+QImage renderPage(const QString &pdf)
+{
+    const QString base = pdf + QStringLiteral("-page");
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"),
+        { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
+            pdf, base });
+    p.waitForFinished(60000);
+    return QImage(base + QStringLiteral(".pgm"));
+}
+
+int inkPixels(const QImage &img, const QRect &r)
+{
+    int n = 0;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            n += qGray(img.pixel(x, y)) < 250;
+    return n;
+}
+
+QStringList seriesNames(const QChart *chart)
+{
+    QStringList names;
+    for (const QAbstractSeries *s : chart->series())
+        names << s->name();
+    return names;
+}
+
+} // namespace
+
+class TestPrint : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void parameterTable_data();
+    void parameterTable();
+    void valueTexts_data();
+    void valueTexts();
+    void pdfWithParameters();
+    void pdfWithoutParameters();
+    void landscapeShowsAllColumns();
+    void screenChartAfterPrint();
+    void previewDialog_data();
+    void previewDialog();
+
+private:
+    QTemporaryDir m_dir;
+};
+
+void TestPrint::initTestCase()
+{
+    QVERIFY(m_dir.isValid());
+    if (QStandardPaths::findExecutable(QStringLiteral("pdftotext")).isEmpty())
+        QFAIL("pdftotext (poppler-utils) is needed to read the printed pages");
+}
+
+// Every item at its place: labels 1206 pixels apart, values 680 right of them,
+// rows 239, 143 and 47 pixels above the last row of the page.
+void TestPrint::parameterTable_data()
+{
+    QTest::addColumn<int>("index");
+    QTest::addColumn<QString>("label");
+    QTest::addColumn<QPoint>("labelPos");
+    QTest::addColumn<QString>("value");
+    QTest::addColumn<int>("valueX");
+
+    const int b = 7000;
+    const int r1 = b - 239, r2 = b - 143, r3 = b - 47;
+    const QString deg = QString::fromUtf8(" \u00b0C");
+    auto row = [](int index, const char *label, QPoint at, const QString &value, int valueX) {
+        QTest::newRow(label) << index << QString::fromLatin1(label) << at << value << valueX;
+    };
+    row(0, "min. Humidity In:", QPoint(592, r1), "   36 %", 1272);
+    row(1, "max. Humidity In:", QPoint(592, r2), "   70 %", 1272);
+    row(2, "min. Temp In:", QPoint(1798, r1), "  8.3" + deg, 2478);
+    row(3, "max. Temp In:", QPoint(1798, r2), " 25.0" + deg, 2478);
+    row(4, "Offset Temp In:", QPoint(3004, r1), "  0.3" + deg, 3684);
+    row(5, "Offset Temp Out:", QPoint(3004, r2), " -0.2" + deg, 3684);
+    row(6, "Offset Humidity In:", QPoint(4210, r1), "  1.5 %", 4890);
+    row(7, "Offset Humidity Out:", QPoint(4210, r2), "  0.0 %", 4890);
+    row(8, "Hysteresis On:", QPoint(5416, r1), "  1.5 g/kg", 6096);
+    row(9, "Hysteresis Off:", QPoint(5416, r2), "  0.5 g/kg", 6096);
+    row(10, "Frost Protection:", QPoint(592, r3), "  2.0" + deg, 1272);
+    row(11, "Intervall:", QPoint(1798, r3), "   -1 sec", 2478);
+    row(12, "control Time:", QPoint(3004, r3), "4294967295 min", 3684);
+}
+
+void TestPrint::parameterTable()
+{
+    QFETCH(int, index);
+    QFETCH(QString, label);
+    QFETCH(QPoint, labelPos);
+    QFETCH(QString, value);
+    QFETCH(int, valueX);
+
+    const QVector<ParameterTableItem> items = ::parameterTable(fixtureParameters(), 7000);
+    QCOMPARE(items.size(), 13);
+    const ParameterTableItem &item = items.at(index);
+    QCOMPARE(QString::fromLatin1(item.label), label);
+    QCOMPARE(item.labelPos, labelPos);
+    QCOMPARE(item.value, value);
+    QCOMPARE(item.valuePos, QPoint(valueX, labelPos.y()));
+}
+
+// The number is right-aligned in five characters; wider numbers are not cut.
+void TestPrint::valueTexts_data()
+{
+    QTest::addColumn<QString>("pattern");
+    QTest::addColumn<double>("value");
+    QTest::addColumn<int>("decimals");
+    QTest::addColumn<QString>("text");
+
+    QTest::newRow("rounded up") << "%1 %" << 35.6 << 0 << "   36 %";
+    QTest::newRow("one decimal") << QString::fromUtf8("%1 \u00b0C") << 2.0 << 1
+                                 << QString::fromUtf8("  2.0 \u00b0C");
+    QTest::newRow("negative") << QString::fromUtf8("%1 \u00b0C") << -12.34 << 1
+                              << QString::fromUtf8("-12.3 \u00b0C");
+    QTest::newRow("wider than five") << "%1 %" << 123456.0 << 0 << "123456 %";
+}
+
+void TestPrint::valueTexts()
+{
+    QFETCH(QString, pattern);
+    QFETCH(double, value);
+    QFETCH(int, decimals);
+    QFETCH(QString, text);
+    QCOMPARE(parameterValueText(pattern, value, decimals), text);
+}
+
+void TestPrint::pdfWithParameters()
+{
+    const ParameterBlock params = fixtureParameters();
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, &params);
+    const QString pdf = m_dir.filePath(QStringLiteral("drymate.pdf"));
+    const QString text = printPdf(doc, pdf);
+
+    const QString info = run(QStringLiteral("pdfinfo"), { pdf });
+    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
+    QVERIFY2(info.contains(QRegularExpression(
+                 QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)"))),
+        qPrintable(info));
+
+    // Portrait A4: the first three columns and their values are on the page.
+    for (const char *s :
+        { "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:", "Offset Temp In:",
+            "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:", "36 %", "70 %",
+            "8.3 \u00b0C", "25.0 \u00b0C", "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min" })
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+    // The fifth column lies beyond the page's width.
+    QVERIFY(!text.contains(QStringLiteral("Hysteresis")));
+
+    // The chart is stored losslessly: a JPEG would blur lines and text.
+    QFile file(pdf);
+    QVERIFY(file.open(QIODevice::ReadOnly));
+    const QByteArray bytes = file.readAll();
+    QVERIFY(bytes.contains("/Subtype /Image"));
+    QVERIFY(!bytes.contains("/DCTDecode"));
+
+    // The chart fills the page above the table; the margins around it stay white.
+    const QImage page = renderPage(pdf);
+    QVERIFY(!page.isNull());
+    QVERIFY(inkPixels(page, QRect(20, 20, page.width() - 40, page.height() * 3 / 4)) > 200);
+    QCOMPARE(inkPixels(page, QRect(0, 0, page.width(), 4)), 0);
+    QCOMPARE(inkPixels(page, QRect(0, 0, 8, page.height())), 0);
+}
+
+void TestPrint::pdfWithoutParameters()
+{
+    // The block holds values, but without dryMate data nothing of it is printed.
+    const ParameterBlock params = fixtureParameters();
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, nullptr);
+    std::memcpy(doc.parameters, &params, sizeof params);
+    const QString pdf = m_dir.filePath(QStringLiteral("plain.pdf"));
+    const QString text = printPdf(doc, pdf);
+    QVERIFY(!text.contains(QStringLiteral("Humidity")));
+    QVERIFY(!text.contains(QStringLiteral("sec")));
+
+    // The bottom band under the chart stays empty.
+    const QImage page = renderPage(pdf);
+    QVERIFY(inkPixels(page, QRect(20, 20, page.width() - 40, page.height() * 3 / 4)) > 200);
+    QCOMPARE(
+        inkPixels(page, QRect(0, page.height() - page.height() / 30, page.width(), page.height() / 30)), 0);
+}
+
+void TestPrint::landscapeShowsAllColumns()
+{
+    const ParameterBlock params = fixtureParameters();
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, &params);
+    const QString pdf = m_dir.filePath(QStringLiteral("landscape.pdf"));
+    const QString text = printPdf(doc, pdf, QPageLayout::Landscape);
+    for (const char *s : { "Hysteresis On:", "Hysteresis Off:", "1.5 g/kg", "0.5 g/kg",
+             "Offset Humidity Out:", "0.0 %", "min. Humidity In:" })
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+    QVERIFY(run(QStringLiteral("pdfinfo"), { pdf })
+                .contains(QRegularExpression(QStringLiteral("(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)"))));
+}
+
+// The print build works on the same record; afterwards the screen shows a new
+// chart with the same window and legend, state band included.
+void TestPrint::screenChartAfterPrint()
+{
+    const ParameterBlock params = fixtureParameters();
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, &params);
+    doc.setup.viewBegin = kStart + 60000LL * 100;
+    doc.setup.viewEnd = kStart + 60000LL * 300;
+    doc.buildChart(&doc, false);
+
+    QChart *before = doc.chart();
+    const QStringList legend = seriesNames(before);
+    const auto *axis = qobject_cast<QDateTimeAxis *>(before->axes(Qt::Horizontal).value(0));
+    QVERIFY(axis);
+    const QDateTime min = axis->min(), max = axis->max();
+    QVERIFY(legend.size() >= 2);
+    QVERIFY(doc.runningOutline && doc.stoppedOutline);
+
+    printPdf(doc, m_dir.filePath(QStringLiteral("window.pdf")));
+
+    QVERIFY(doc.chart() != before);
+    QCOMPARE(seriesNames(doc.chart()), legend);
+    const auto *after = qobject_cast<QDateTimeAxis *>(doc.chart()->axes(Qt::Horizontal).value(0));
+    QVERIFY(after);
+    QCOMPARE(after->min(), min);
+    QCOMPARE(after->max(), max);
+    QCOMPARE(doc.setup.viewBegin, kStart + 60000LL * 100);
+    QCOMPARE(doc.setup.viewEnd, kStart + 60000LL * 300);
+    QVERIFY(doc.runningOutline && doc.stoppedOutline);
+}
+
+void TestPrint::previewDialog_data()
+{
+    QTest::addColumn<bool>("pdf");
+    QTest::addColumn<QString>("title");
+    QTest::newRow("print") << false << "Trendolyx Print Preview";
+    QTest::newRow("pdf") << true << "Trendolyx PDF Preview";
+}
+
+void TestPrint::previewDialog()
+{
+    QFETCH(bool, pdf);
+    QFETCH(QString, title);
+
+    // The document inside a scroll-area-like parent, as the main window holds it.
+    QWidget area;
+    area.setGeometry(100, 50, 1200, 800);
+    auto *doc = new TXChartClass(&area, nullptr, nullptr, nullptr);
+    doc->setParent(&area);
+    doc->setGeometry(10, 20, 1100, 700);
+    const ParameterBlock params = fixtureParameters();
+    fillDocument(*doc, 600, &params);
+    doc->setGeometry(10, 20, 1100, 700);
+    area.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&area));
+    const QPoint topLeft = doc->mapToGlobal(QPoint(0, 0));
+
+    QString shownTitle;
+    bool iconSet = false;
+    QRect geometry;
+    QPrinter::OutputFormat format = QPrinter::NativeFormat;
+    int resolution = 0;
+    QPrinter::ColorMode color = QPrinter::GrayScale;
+    QPageSize::PageSizeId pageSize = QPageSize::Letter;
+    QPrinter::PageOrder order = QPrinter::LastPageFirst;
+    QPrinter::PrintRange range = QPrinter::Selection;
+    bool found = false;
+    // The preview draws its pages while it is being shown; look for it once it is up.
+    QTimer poll;
+    poll.setInterval(50);
+    connect(&poll, &QTimer::timeout, [&] {
+        for (QWidget *w : QApplication::topLevelWidgets()) {
+            auto *preview = qobject_cast<QPrintPreviewDialog *>(w);
+            if (!preview || !preview->isVisible() || QApplication::activeModalWidget() != preview)
+                continue;
+            found = true;
+            poll.stop();
+            shownTitle = preview->windowTitle();
+            iconSet = !preview->windowIcon().isNull();
+            geometry = preview->geometry();
+            QPrinter *p = preview->printer();
+            format = p->outputFormat();
+            resolution = p->resolution();
+            color = p->colorMode();
+            pageSize = p->pageLayout().pageSize().id();
+            order = p->pageOrder();
+            range = p->printRange();
+            preview->reject();
+        }
+    });
+    poll.start();
+    if (pdf)
+        doc->s_exportPDF();
+    else
+        doc->s_print();
+
+    QVERIFY(found);
+    QCOMPARE(shownTitle, title);
+    QVERIFY(iconSet);
+    QCOMPARE(geometry, QRect(topLeft.x() + 128, topLeft.y(), 1200 - 256, 800));
+    if (pdf)
+        QCOMPARE(format, QPrinter::PdfFormat);
+    QCOMPARE(resolution, 600);
+    QCOMPARE(color, QPrinter::Color);
+    QCOMPARE(pageSize, QPageSize::A4);
+    QCOMPARE(order, QPrinter::FirstPageFirst);
+    QCOMPARE(range, QPrinter::AllPages);
+}
+
+QTEST_MAIN(TestPrint)
+#include "tst_print.moc"

@@ -1,0 +1,98 @@
+#include "chartsummary.h"
+
+#include "chart/txchartclass.h"
+
+#include <QJsonArray>
+#include <QtCharts/QAreaSeries>
+#include <QtCharts/QChart>
+
+QT_CHARTS_USE_NAMESPACE
+
+static QJsonValue number(qint64 v)
+{
+    return QJsonValue(double(v));
+}
+
+// Legend texts of the line series on display, in chart order. The state band's
+// areas come first in a dryMate chart; they are not lines.
+static QStringList shownLegends(const TXChartClass &doc)
+{
+    QStringList names;
+    if (!doc.chart())
+        return names;
+    for (QAbstractSeries *s : doc.chart()->series()) {
+        if (!qobject_cast<QAreaSeries *>(s))
+            names << s->name();
+    }
+    return names;
+}
+
+static QJsonObject parameterSummary(const ParameterBlock &p)
+{
+    QJsonObject o;
+    o["minHumidityIn"] = p.minHumidityIn;
+    o["maxHumidityIn"] = p.maxHumidityIn;
+    o["minTempIn"] = p.minTempIn;
+    o["maxTempIn"] = p.maxTempIn;
+    o["frostProtection"] = p.frostProtection;
+    o["hysteresisOn"] = p.hysteresisOn;
+    o["hysteresisOff"] = p.hysteresisOff;
+    o["offsetTempIn"] = p.offsetTempIn;
+    o["offsetTempOut"] = p.offsetTempOut;
+    o["offsetHumidityIn"] = p.offsetHumidityIn;
+    o["offsetHumidityOut"] = p.offsetHumidityOut;
+    o["controlTime"] = int(p.controlTime);
+    o["paramWord13"] = int(p.paramWord13);
+    o["paramWord14"] = int(p.paramWord14);
+    o["paramWord15"] = int(p.paramWord15);
+    o["sdInterval"] = int(p.sdInterval);
+    return o;
+}
+
+QJsonObject chartSummary(const TXChartClass &doc)
+{
+    const ChartSetup &s = doc.setup;
+    QJsonObject o;
+    o["title"] = fieldText(s.title, sizeof s.title);
+    o["flags"] = number(s.flags);
+    o["lineCount"] = int(s.lineCount);
+    o["legendPos"] = int(s.legendPos);
+    o["chartType"] = int(s.chartType);
+    o["logStart"] = number(s.logStart);
+    o["logEnd"] = number(s.logEnd);
+    o["rangeBegin"] = number(s.rangeBegin);
+    o["rangeEnd"] = number(s.rangeEnd);
+    o["viewBegin"] = number(s.viewBegin);
+    o["viewEnd"] = number(s.viewEnd);
+    o["rangeSamples"] = int(s.rangeSamples);
+    o["sampleInterval"] = int(s.sampleInterval);
+    o["dryMateData"] = int(s.dryMateData);
+    o["saveTime"] = number(s.saveTime);
+
+    const QStringList legends = shownLegends(doc);
+    int shown = 0;
+    QJsonArray lines;
+    for (int i = 0; i < qBound(0, int(s.lineCount), kLineCount); ++i) {
+        QJsonObject l;
+        l["name"] = fieldText(s.lineName[i], sizeof s.lineName[i]);
+        l["unit"] = fieldText(s.lineUnit[i], sizeof s.lineUnit[i]);
+        l["color"] = QStringLiteral("#%1").arg(s.lineColor[i], 8, 16, QLatin1Char('0'));
+        l["flags"] = int(s.lineFlags[i]);
+        l["width"] = int(s.lineWidth[i]);
+        l["valueType"] = int(s.valueType[i]);
+        l["decimals"] = int(s.lineDecimals[i]);
+        l["axisMin"] = s.axisMin[i];
+        l["axisMax"] = s.axisMax[i];
+        l["count"] = int(doc.lineData[i]->count);
+        // The chart draws the shown lines in line order, one series each.
+        if ((s.lineFlags[i] & kLineShown) && shown < legends.size())
+            l["legend"] = legends.at(shown++);
+        else
+            l["legend"] = QJsonValue::Null;
+        lines.append(l);
+    }
+    o["lines"] = lines;
+    o["stateCount"] = int(doc.stateLog->count);
+    o["parameters"] = parameterSummary(*doc.parameters);
+    return o;
+}
