@@ -1,0 +1,155 @@
+// Save and open times and file sizes of project files: a full 16-line project
+// (262144 samples per line) and a one-line project, both with sensor-like values.
+//
+//   bench_project [runs] [--reference]
+//
+// --reference also compresses the full project's content with qCompress at
+// level 9, as the older writer did (close to a minute), for the size comparison.
+#include "chart/core/projectfile.h"
+
+#include <QCoreApplication>
+#include <QDir>
+#include <QElapsedTimer>
+#include <QFile>
+#include <QFileInfo>
+#include <QRandomGenerator>
+#include <QTemporaryDir>
+#include <QtEndian>
+#include <algorithm>
+#include <cmath>
+#include <cstdio>
+#include <cstring>
+#include <memory>
+#include <vector>
+
+namespace
+{
+
+// Temperatures, relative and absolute humidities at the controllers' resolutions,
+// with daily cycles, a slow drift and sensor noise, one sample a minute.
+void fillLine(ChartData &d, int line, QRandomGenerator &rng)
+{
+    LineData &l = *d.lineData[line];
+    l.count = kMaxSamples;
+    const int kind = line % 3;
+    const double base[] = { 19.0, 55.0, 8.5 };
+    const double swing[] = { 4.0, 12.0, 2.0 };
+    const double step[] = { 0.1, 0.1, 0.01 };
+    double drift = 0;
+    for (int k = 0; k < kMaxSamples; ++k) {
+        l.time[k] = 1672531200000 + qint64(k) * 60000;
+        drift = 0.999 * drift + 0.02 * (rng.generateDouble() - 0.5);
+        const double v = base[kind] + swing[kind] * std::sin(k * 2 * M_PI / 1440 + line) + 10 * drift
+            + 0.3 * (rng.generateDouble() - 0.5);
+        l.value[k] = std::round(v / step[kind]) * step[kind];
+    }
+    setFieldText(d.setup.lineName[line], 32, QStringLiteral("Sensor %1").arg(line));
+}
+
+void fillDocument(ChartData &d, int lines)
+{
+    QRandomGenerator rng(42);
+    d.setup.lineCount = lines;
+    for (int i = 0; i < lines; ++i)
+        fillLine(d, i, rng);
+    d.setup.logStart = d.setup.rangeBegin = d.lineData[0]->time[0];
+    d.setup.logEnd = d.setup.rangeEnd = d.lineData[0]->time[kMaxSamples - 1];
+    d.setup.sampleInterval = 60;
+}
+
+double median(std::vector<double> v)
+{
+    std::sort(v.begin(), v.end());
+    const size_t n = v.size();
+    return n % 2 ? v[n / 2] : (v[n / 2 - 1] + v[n / 2]) / 2;
+}
+
+struct Figures {
+    double saveNew, saveOver, open;
+    qint64 bytes;
+};
+
+Figures measure(int lines, int runs, const QString &dir)
+{
+    ChartData doc;
+    fillDocument(doc, lines);
+    FixedAnswerHost host;
+    const QString path = dir + QStringLiteral("/bench%1.gpx").arg(lines);
+    std::vector<double> saveNew, saveOver, open;
+    QElapsedTimer t;
+    for (int r = 0; r < runs; ++r) {
+        QFile::remove(path);
+        QFile::remove(ProjectFile::backupName(path));
+        t.start();
+        if (!ProjectFile::save(path, doc, host).ok())
+            qFatal("save failed");
+        saveNew.push_back(t.nsecsElapsed() / 1e6);
+        // Saving again, as "Save Project" and auto-save do, also copies the backup.
+        t.start();
+        if (!ProjectFile::save(path, doc, host).ok())
+            qFatal("save failed");
+        saveOver.push_back(t.nsecsElapsed() / 1e6);
+
+        // Each open goes into a new document, as the program's do.
+        auto fresh = std::make_unique<ChartData>();
+        t.start();
+        if (!ProjectFile::load(path, *fresh, host).ok())
+            qFatal("open failed");
+        open.push_back(t.nsecsElapsed() / 1e6);
+        for (int i = 0; i < lines; ++i)
+            if (std::memcmp(fresh->lineData[i], doc.lineData[i], sizeof(LineData)) != 0)
+                qFatal("line %d differs after open", i);
+    }
+    return { median(saveNew), median(saveOver), median(open), QFileInfo(path).size() };
+}
+
+} // namespace
+
+int main(int argc, char **argv)
+{
+    QCoreApplication app(argc, argv);
+    const QStringList args = app.arguments();
+    int runs = 7;
+    bool reference = false;
+    for (const QString &a : args.mid(1)) {
+        if (a == QLatin1String("--reference"))
+            reference = true;
+        else if (a.toInt() > 0)
+            runs = a.toInt();
+    }
+    QTemporaryDir tmp;
+    std::printf("project file benchmark, %d runs, medians\n", runs);
+    std::printf(
+        "%-22s %12s %14s %10s %14s\n", "project", "save (ms)", "save+bak (ms)", "open (ms)", "file (bytes)");
+    for (int lines : { 16, 1 }) {
+        const Figures f = measure(lines, runs, tmp.path());
+        std::printf("%-22s %12.1f %14.1f %10.1f %14lld\n",
+            lines == 16 ? "16 lines x 262144" : "1 line x 262144", f.saveNew, f.saveOver, f.open,
+            static_cast<long long>(f.bytes));
+        std::fflush(stdout);
+    }
+
+    if (reference) {
+        // The older writer's content: the same blocks, compressed by qCompress at level 9.
+        ChartData doc;
+        fillDocument(doc, 16);
+        QByteArray inner;
+        auto append = [&inner](const void *p, int n) {
+            char len[4];
+            qToBigEndian<quint32>(quint32(n), len);
+            inner.append(len, 4).append(static_cast<const char *>(p), n);
+        };
+        append(&doc.setup, sizeof doc.setup);
+        for (int i = 0; i < 16; ++i)
+            append(doc.lineData[i], sizeof(LineData));
+        QElapsedTimer t;
+        t.start();
+        const QByteArray level9 = qCompress(inner, 9);
+        const double ms = t.nsecsElapsed() / 1e6;
+        const qint64 file = 59 + level9.size();
+        const qint64 ours = QFileInfo(tmp.path() + QStringLiteral("/bench16.gpx")).size();
+        std::printf("qCompress level 9, 16 lines: %.1f ms, file %lld bytes; ours is %+.2f %%\n", ms,
+            static_cast<long long>(file), 100.0 * (ours - file) / file);
+    }
+    return 0;
+}

@@ -1,0 +1,55 @@
+// Project files (*.gpx): the record and the buffers of a document as one file.
+//
+// Layout: a QDataStream byte-array block with the 51-byte header text, then a
+// block in qCompress framing (big-endian uncompressed length, zlib stream)
+// whose content is a stream of byte-array blocks: the record, one LineData per
+// line in use, and the state log and parameters when dryMateData is set.
+// Widget-free: the document, the converter, the tests and the benchmark share it.
+#pragma once
+
+#include "chartdata.h"
+#include "taskhost.h"
+
+#include <QByteArray>
+#include <QString>
+
+class QIODevice;
+
+namespace ProjectFile
+{
+
+constexpr int kHeaderLength = 51;
+extern const char kHeaderV14[]; // written and read
+extern const char kHeaderV13[]; // read: state codes above 9 were one lower
+
+// Size of the uncompressed content for lineCount lines, with or without the dryMate blocks.
+qint64 innerSize(int lineCount, bool dryMate);
+
+// Reads a project from dev into data: the record, the lines in use (the others
+// are emptied), the state log and parameters of a dryMate project; sets flags
+// bit 1 for a dryMate project, the visible window to the chosen range and
+// recounts rangeSamples. Widgets are left to the caller. version receives 13 or
+// 14. Refuses a foreign header ("File is no Trendolyx project!") and any
+// corrupt, truncated or out-of-range content ("Error in Trendolyx project!"),
+// leaving data untouched; no allocation exceeds what the largest real project
+// needs, whatever the file claims.
+// Progress: (1, 255) once the header is accepted, (31, 255), (255, 255).
+TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr);
+
+// Writes data as a V1.4 project to dev and stamps saveTime. Fails with "Error
+// while writing file!" when dev refuses bytes.
+// Progress: (1, 255), (31, 255) after the header, (255, 255).
+TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host);
+
+// Opens path and reads it; "Error reading file!" when it cannot be opened.
+TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *version = nullptr);
+
+// Backs up an existing path to backupName(path), then writes into a temporary
+// file beside it that replaces path only once everything is on disk: a failed
+// save leaves the previous project and its backup as they were.
+TaskResult save(const QString &path, ChartData &data, TaskHost &host);
+
+// path with every ".gpx", in any case, replaced by ".bak".
+QString backupName(const QString &path);
+
+} // namespace ProjectFile

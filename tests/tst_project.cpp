@@ -1,0 +1,641 @@
+// Project files: the bytes written, save then open, the backup, the name
+// questions, files of the older writer and V1.3, refused files, saves that
+// fail without touching the previous project, and the main window around them.
+#include "app/trendolyxclass.h"
+#include "chart/core/projectfile.h"
+#include "chart/txchartclass.h"
+#include "testsupport.h"
+#include "ui_Trendolyx.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QDataStream>
+#include <QRandomGenerator>
+#include <QSignalSpy>
+#include <QToolButton>
+#include <QtEndian>
+#include <QtTest>
+#include <csignal>
+#include <cstring>
+#include <memory>
+#include <sys/resource.h>
+#include <unistd.h>
+
+using DialogSeam::Shown;
+
+Q_DECLARE_METATYPE(QString *)
+
+namespace
+{
+
+const qint64 kStart = 1672531200000; // 2023-01-01 00:00 UTC
+
+// A sampling at a 60 s interval with daily cycles, noise and one gap.
+void fillLine(ChartData &d, int line, int count)
+{
+    QRandomGenerator rng(quint32(line + 1));
+    LineData &l = *d.lineData[line];
+    l.count = count;
+    for (int k = 0; k < count; ++k) {
+        l.time[k] = kStart + qint64(k) * 60000;
+        const double v = 20 + 5 * std::sin(k * 2 * M_PI / 1440 + line) + rng.bounded(2.0);
+        l.value[k] = std::round(v * 10) / 10;
+    }
+    if (count > 7)
+        l.value[7] = kMissingValue;
+    setFieldText(d.setup.lineName[line], 32, QStringLiteral("Line %1 \u00e4").arg(line));
+    setFieldText(d.setup.lineUnit[line], 8, QStringLiteral("\u00b0C"));
+}
+
+// The record and buffers of a sampling with `lines` lines of `count` samples.
+void fillDocument(ChartData &d, int lines, int count, bool dryMate)
+{
+    d.setup.lineCount = lines;
+    for (int i = 0; i < lines; ++i)
+        fillLine(d, i, count);
+    d.setup.logStart = d.setup.rangeBegin = kStart;
+    d.setup.logEnd = d.setup.rangeEnd = kStart + qint64(qMax(count - 1, 0)) * 60000;
+    d.setup.viewBegin = d.setup.rangeBegin;
+    d.setup.viewEnd = d.setup.rangeEnd;
+    d.setup.rangeSamples = count;
+    d.setup.sampleInterval = 60;
+    setFieldText(d.setup.title, 128, QStringLiteral("Cellar"));
+    if (dryMate) {
+        d.setup.dryMateData = 1;
+        d.stateLog->count = count;
+        for (int k = 0; k < count; ++k)
+            d.stateLog->code[k] = int8_t(k % 14);
+        d.parameters->minHumidityIn = 55;
+        d.parameters->sdInterval = 60;
+    }
+}
+
+QByteArray raw(const void *p, int n)
+{
+    return QByteArray(static_cast<const char *>(p), n);
+}
+
+// The inner stream as the older writer built it: QDataStream byte-array blocks.
+QByteArray oldInner(const ChartData &d, int lineBlocks, bool dryMate)
+{
+    QByteArray inner;
+    QDataStream s(&inner, QIODevice::WriteOnly);
+    s << raw(&d.setup, sizeof d.setup);
+    for (int i = 0; i < lineBlocks; ++i)
+        s << raw(d.lineData[i], sizeof(LineData));
+    if (dryMate)
+        s << raw(d.stateLog, sizeof(StateLog)) << raw(d.parameters, sizeof(ParameterBlock));
+    return inner;
+}
+
+// A whole file as the older writer wrote it.
+QByteArray oldFile(const char *header, const QByteArray &compressed)
+{
+    QByteArray file;
+    QDataStream s(&file, QIODevice::WriteOnly);
+    s << QByteArray(header) << compressed;
+    return file;
+}
+
+QByteArray oldProject(const ChartData &d, const char *header = ProjectFile::kHeaderV14)
+{
+    const bool dm = d.setup.dryMateData != 0;
+    return oldFile(header, qCompress(oldInner(d, d.setup.lineCount, dm), 9));
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool writeFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
+}
+
+std::unique_ptr<TXChartClass> newDocument(const QString &dir)
+{
+    return std::make_unique<TXChartClass>(nullptr, &dir, &dir, nullptr);
+}
+
+QByteArray setClaim(QByteArray compressed, quint32 claim)
+{
+    qToBigEndian<quint32>(claim, compressed.data());
+    return compressed;
+}
+
+} // namespace
+
+class TestProject : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void savedBytes();
+    void roundTrip_data();
+    void roundTrip();
+    void backupOnOverwrite();
+    void nameQuestions_data();
+    void nameQuestions();
+    void openDialog();
+    void olderWriter_data();
+    void olderWriter();
+    void refusedFiles_data();
+    void refusedFiles();
+    void hugeClaimAllocatesNothing_data();
+    void hugeClaimAllocatesNothing();
+    void failedSaveKeepsOldFile_data();
+    void failedSaveKeepsOldFile();
+    void mainWindowSaveAndReopen();
+};
+
+void TestProject::initTestCase()
+{
+    qRegisterMetaType<QString *>();
+}
+
+void TestProject::savedBytes()
+{
+    QTemporaryDir tmp;
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, 1440, false);
+    doc->setup.saveTime = 1;
+    ScriptedDialogs dialogs;
+    const QString path = tmp.filePath(QStringLiteral("a.gpx"));
+    dialogs.script.fileNames << path;
+    QSignalSpy changed(doc.get(), &TXChartClass::m_projectFileChanged);
+
+    QVERIFY(doc->s_saveProject());
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    QCOMPARE(dialogs.script.shown[0].kind, Shown::SaveFile);
+    QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Save Trendolyx Project..."));
+    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx Projekt (*.gpx)"));
+    QCOMPARE(doc->m_projectFile, path);
+    QCOMPARE(doc->m_projectDir, tmp.path());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(changed[0][0].value<QString *>(), &doc->m_projectFile);
+    QCOMPARE(changed[0][1].value<QString *>(), &doc->m_projectDir);
+    QVERIFY(qAbs(qint64(doc->setup.saveTime) - QDateTime::currentSecsSinceEpoch()) < 5);
+    QVERIFY(!QApplication::overrideCursor());
+
+    const QByteArray file = readAll(path);
+    QCOMPARE(file.left(55), QByteArray("\x00\x00\x00\x33", 4) + ProjectFile::kHeaderV14);
+    QCOMPARE(qFromBigEndian<quint32>(file.constData() + 55), quint32(file.size() - 59));
+    // Any zlib inflater reads the block: Qt's own gives the inner stream of the older writer.
+    const QByteArray inner = qUncompress(file.mid(59));
+    QCOMPARE(inner.size(), 4196368);
+    QVERIFY(inner == oldInner(*doc, 1, false));
+}
+
+void TestProject::roundTrip_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<bool>("dryMate");
+    QTest::newRow("one line") << 1 << 1440 << false;
+    QTest::newRow("16 lines, full buffers") << 16 << kMaxSamples << false;
+    QTest::newRow("dryMate, mode switched off") << 3 << 5000 << true;
+    QTest::newRow("no lines") << 0 << 0 << false;
+}
+
+void TestProject::roundTrip()
+{
+    QFETCH(int, lines);
+    QFETCH(int, count);
+    QFETCH(bool, dryMate);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("p.gpx"));
+    auto saved = newDocument(tmp.path());
+    fillDocument(*saved, lines, count, dryMate);
+    if (lines > 1)
+        saved->setup.lineFlags[1] &= ~kLineShown;
+    if (count > 20) {
+        saved->setup.rangeBegin = saved->lineData[0]->time[10];
+        saved->setup.rangeEnd = saved->lineData[0]->time[20];
+    }
+    saved->setup.viewBegin = saved->setup.rangeBegin + 60000;
+    saved->setup.viewEnd = saved->setup.rangeEnd - 60000;
+    saved->setup.rangeSamples = 999;
+    saved->setup.flags &= ~kFlagDryMate; // "Show dryMate Mode" off
+    FixedAnswerHost host;
+    QVERIFY(saved->saveProjectFile(path, host).ok());
+
+    auto opened = newDocument(QStringLiteral("/elsewhere"));
+    ScriptedDialogs dialogs;
+    QSignalSpy changed(opened.get(), &TXChartClass::m_projectFileChanged);
+    QVERIFY(opened->openProject(&path));
+    QVERIFY(dialogs.script.shown.isEmpty());
+    QCOMPARE(changed.size(), 1);
+    QCOMPARE(opened->m_projectFile, path);
+    QCOMPARE(opened->m_projectDir, tmp.path());
+    QVERIFY(!QApplication::overrideCursor());
+
+    // The record comes back as saved, with the window reset to the chosen range,
+    // rangeSamples recounted and dryMate mode switched on again.
+    ChartSetup expected = saved->setup;
+    expected.viewBegin = expected.rangeBegin;
+    expected.viewEnd = expected.rangeEnd;
+    expected.rangeSamples = count > 20 ? 11 : count;
+    if (dryMate)
+        expected.flags |= kFlagDryMate;
+    QCOMPARE(raw(&opened->setup, sizeof expected).toHex(), raw(&expected, sizeof expected).toHex());
+    for (int i = 0; i < kLineCount; ++i)
+        QVERIFY2(std::memcmp(opened->lineData[i], saved->lineData[i], sizeof(LineData)) == 0,
+            qPrintable(QStringLiteral("line %1").arg(i)));
+    QCOMPARE(std::memcmp(opened->stateLog, saved->stateLog, sizeof(StateLog)), 0);
+    QCOMPARE(std::memcmp(opened->parameters, saved->parameters, sizeof(ParameterBlock)), 0);
+
+    for (int i = 0; i < kLineCount; ++i) {
+        QCOMPARE(opened->lineCheck[i]->isEnabled(), i < lines);
+        QCOMPARE(opened->lineSetup[i]->isEnabled(), i < lines);
+        QCOMPARE(opened->lineCheck[i]->isChecked(), i < lines && i != 1);
+        QCOMPARE(
+            opened->lineCheck[i]->text(), i < lines ? QStringLiteral("Line %1 \u00e4").arg(i) : QString());
+    }
+    QCOMPARE(opened->dryMateCheck->isHidden(), !dryMate);
+    QCOMPARE(opened->dryMateCheck->isChecked(), dryMate);
+}
+
+void TestProject::backupOnOverwrite()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("a.gpx"));
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, 100, false);
+    doc->m_projectFile = path;
+    ScriptedDialogs dialogs;
+    QVERIFY(doc->s_saveProject());
+    QVERIFY(!QFile::exists(tmp.filePath(QStringLiteral("a.bak"))));
+    const QByteArray first = readAll(path);
+
+    setFieldText(doc->setup.title, 128, QStringLiteral("Second"));
+    QVERIFY(doc->s_saveProject());
+    QVERIFY(dialogs.script.shown.isEmpty());
+    QCOMPARE(readAll(tmp.filePath(QStringLiteral("a.bak"))), first);
+    QVERIFY(readAll(path) != first);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({ "a.bak", "a.gpx" }));
+}
+
+void TestProject::nameQuestions_data()
+{
+    QTest::addColumn<QString>("projectFile"); // relative to the folder
+    QTest::addColumn<bool>("saveAs");
+    QTest::addColumn<QStringList>("answers");
+    QTest::addColumn<bool>("result");
+    QTest::addColumn<int>("questions");
+    QTest::addColumn<QStringList>("written");
+    QTest::newRow("never saved, cancelled") << "" << false << QStringList {} << true << 1 << QStringList {};
+    QTest::newRow("capital extension asks")
+        << "A.GPX" << false << QStringList { "b.gpx" } << true << 1 << QStringList { "b.gpx" };
+    QTest::newRow("saved before, no question")
+        << "c.gpx" << false << QStringList {} << true << 0 << QStringList { "c.gpx" };
+    QTest::newRow("save as cancelled") << "c.gpx" << true << QStringList {} << false << 1 << QStringList {};
+    QTest::newRow("save as without extension asks again")
+        << "c.gpx" << true << QStringList { "d", "e.gpx" } << true << 2 << QStringList { "e.gpx" };
+}
+
+void TestProject::nameQuestions()
+{
+    QFETCH(QString, projectFile);
+    QFETCH(bool, saveAs);
+    QFETCH(QStringList, answers);
+    QFETCH(bool, result);
+    QFETCH(int, questions);
+    QFETCH(QStringList, written);
+    QTemporaryDir tmp;
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, 10, false);
+    if (!projectFile.isEmpty())
+        doc->m_projectFile = tmp.filePath(projectFile);
+    ScriptedDialogs dialogs;
+    for (const QString &a : answers)
+        dialogs.script.fileNames << tmp.filePath(a);
+
+    QCOMPARE(saveAs ? doc->s_saveProjectAs() : doc->s_saveProject(), result);
+    QCOMPARE(dialogs.script.shown.size(), questions);
+    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), written);
+    if (!written.isEmpty())
+        QCOMPARE(doc->m_projectFile, tmp.filePath(written[0]));
+}
+
+void TestProject::openDialog()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("p.gpx"));
+    ChartData d;
+    fillDocument(d, 2, 10, false);
+    QVERIFY(writeFile(path, oldProject(d)));
+
+    ScriptedDialogs dialogs;
+    auto cancelled = newDocument(tmp.path());
+    QVERIFY(!cancelled->openProject(nullptr));
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    QCOMPARE(dialogs.script.shown[0].kind, Shown::OpenFile);
+    QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Open Trendolyx Project"));
+    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx Project (*.gpx)"));
+
+    auto chosen = newDocument(tmp.path());
+    dialogs.script.fileNames << path;
+    const QString empty;
+    QVERIFY(chosen->openProject(&empty));
+    QCOMPARE(dialogs.script.shown.size(), 2);
+    QCOMPARE(chosen->m_projectFile, path);
+    QCOMPARE(chosen->setup.lineCount, 2);
+}
+
+void TestProject::olderWriter_data()
+{
+    QTest::addColumn<QByteArray>("header");
+    QTest::addColumn<QByteArray>("expected"); // state codes 0..6 and the last slot
+    const QByteArray codes("\x05\x0a\x0c\x09\x7f\x80\xff\x0a", 8);
+    QTest::newRow("V1.3 codes above 9 move up")
+        << QByteArray(ProjectFile::kHeaderV13) << QByteArray("\x05\x0b\x0d\x09\x80\x80\xff\x0b", 8);
+    QTest::newRow("V1.4 codes stay") << QByteArray(ProjectFile::kHeaderV14) << codes;
+}
+
+void TestProject::olderWriter()
+{
+    QFETCH(QByteArray, header);
+    QFETCH(QByteArray, expected);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("old.gpx"));
+    ChartData d;
+    fillDocument(d, 1, 7, true);
+    std::memcpy(d.stateLog->code, "\x05\x0a\x0c\x09\x7f\x80\xff", 7);
+    d.stateLog->code[kMaxSamples - 1] = 10;
+    QVERIFY(writeFile(path, oldProject(d, header.constData())));
+
+    auto doc = newDocument(tmp.path());
+    ScriptedDialogs dialogs;
+    QVERIFY(doc->openProject(&path));
+    const QByteArray got = raw(doc->stateLog->code, 7) + char(doc->stateLog->code[kMaxSamples - 1]);
+    QCOMPARE(got.toHex(), expected.toHex());
+    QCOMPARE(doc->stateLog->count, 7);
+    QCOMPARE(doc->parameters->minHumidityIn, 55.0);
+    QVERIFY(doc->dryMateCheck->isChecked());
+    QCOMPARE(std::memcmp(doc->lineData[0], d.lineData[0], sizeof(LineData)), 0);
+}
+
+void TestProject::refusedFiles_data()
+{
+    QTest::addColumn<bool>("exists");
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<int>("kind");
+    QTest::addColumn<QString>("message");
+    const QString noProject = QStringLiteral("File is no Trendolyx project!");
+    const QString bad = QStringLiteral("Error in Trendolyx project!");
+    const auto v14 = ProjectFile::kHeaderV14;
+    const int warning = Shown::Warning;
+
+    ChartData d;
+    fillDocument(d, 1, 100, true);
+    const QByteArray good = qCompress(oldInner(d, 1, true), 9);
+    const QByteArray goodFile = oldFile(v14, good);
+    const auto inner = [&](auto change, int blocks = 1, bool dm = true) {
+        ChartData c;
+        fillDocument(c, 1, 100, true);
+        change(c);
+        return oldFile(v14, qCompress(oldInner(c, blocks, dm), 9));
+    };
+
+    QTest::newRow("missing file") << false << QByteArray() << int(Shown::Critical)
+                                  << QStringLiteral("Error reading file!");
+    QTest::newRow("empty file") << true << QByteArray() << warning << noProject;
+    QTest::newRow("foreign first block")
+        << true << oldFile("Some other program's data", good) << warning << noProject;
+    QTest::newRow("null first block") << true << QByteArray(4, '\xff') << warning << noProject;
+    QTest::newRow("header only") << true << goodFile.left(55) << warning << bad;
+    QTest::newRow("truncated") << true << goodFile.left(goodFile.size() / 2) << warning << bad;
+    QTest::newRow("empty compressed block") << true << oldFile(v14, QByteArray()) << warning << bad;
+    QByteArray damaged = good;
+    for (int i = 40; i < 60; ++i)
+        damaged[i] = char(damaged[i] ^ 0x5a);
+    QTest::newRow("bad zlib data") << true << oldFile(v14, damaged) << warning << bad;
+    QByteArray badSum = good;
+    badSum[badSum.size() - 1] = char(badSum[badSum.size() - 1] ^ 1);
+    QTest::newRow("bad checksum") << true << oldFile(v14, badSum) << warning << bad;
+    const quint32 claim = qFromBigEndian<quint32>(good.constData());
+    QTest::newRow("claimed length one too long")
+        << true << oldFile(v14, setClaim(good, claim + 1)) << warning << bad;
+    QTest::newRow("claimed length one too short")
+        << true << oldFile(v14, setClaim(good, claim - 1)) << warning << bad;
+    QTest::newRow("huge claimed length")
+        << true << oldFile(v14, setClaim(good, 0xfffffff0u)) << warning << bad;
+    QTest::newRow("17 lines") << true << inner([](ChartData &c) { c.setup.lineCount = 17; }) << warning
+                              << bad;
+    QTest::newRow("-1 lines") << true << inner([](ChartData &c) { c.setup.lineCount = -1; }, 0) << warning
+                              << bad;
+    QTest::newRow("line count 262145")
+        << true << inner([](ChartData &c) { c.lineData[0]->count = 262145; }) << warning << bad;
+    QTest::newRow("line count -1") << true << inner([](ChartData &c) { c.lineData[0]->count = -1; })
+                                   << warning << bad;
+    QTest::newRow("state count 262145")
+        << true << inner([](ChartData &c) { c.stateLog->count = 262145; }) << warning << bad;
+    QTest::newRow("line block missing")
+        << true << inner([](ChartData &c) { c.setup.lineCount = 2; }) << warning << bad;
+    QTest::newRow("dryMate blocks missing") << true << inner([](ChartData &) {}, 1, false) << warning << bad;
+
+    QByteArray shortRecord;
+    {
+        QDataStream s(&shortRecord, QIODevice::WriteOnly);
+        s << raw(&d.setup, 2047);
+    }
+    QTest::newRow("record of 2047 bytes")
+        << true << oldFile(v14, qCompress(shortRecord, 9)) << warning << bad;
+    QByteArray shortLine = oldInner(d, 0, false);
+    {
+        QDataStream s(&shortLine, QIODevice::Append);
+        s << raw(d.lineData[0], sizeof(LineData) - 1);
+    }
+    QTest::newRow("line block one byte short")
+        << true << oldFile(v14, qCompress(shortLine, 9)) << warning << bad;
+}
+
+void TestProject::refusedFiles()
+{
+    QFETCH(bool, exists);
+    QFETCH(QByteArray, bytes);
+    QFETCH(int, kind);
+    QFETCH(QString, message);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("p.gpx"));
+    if (exists)
+        QVERIFY(writeFile(path, bytes));
+    auto doc = newDocument(tmp.path());
+    ScriptedDialogs dialogs;
+    QSignalSpy changed(doc.get(), &TXChartClass::m_projectFileChanged);
+
+    QVERIFY(!doc->openProject(&path));
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    QCOMPARE(int(dialogs.script.shown[0].kind), kind);
+    QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Error"));
+    QCOMPARE(dialogs.script.shown[0].text, message);
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(doc->m_projectFile.isEmpty());
+    QVERIFY(!QApplication::overrideCursor());
+}
+
+void TestProject::hugeClaimAllocatesNothing_data()
+{
+    QTest::addColumn<quint32>("claim");
+    QTest::newRow("4 GiB") << 0xfffffff0u;
+    QTest::newRow("a full project's size from a few bytes") << quint32(ProjectFile::innerSize(16, true));
+}
+
+void TestProject::hugeClaimAllocatesNothing()
+{
+#if defined(__SANITIZE_ADDRESS__)
+    QSKIP("the address-space limit does not work under AddressSanitizer");
+#endif
+    QFETCH(quint32, claim);
+    ChartData d;
+    fillDocument(d, 1, 10, false);
+    QByteArray bytes = oldFile(ProjectFile::kHeaderV14, setClaim(qCompress(oldInner(d, 1, false), 9), claim));
+    QBuffer buffer(&bytes);
+    QVERIFY(buffer.open(QIODevice::ReadOnly));
+    ChartData into;
+    FixedAnswerHost host;
+
+    // Room for the file and a few small allocations, not for the claimed size.
+    QFile status(QStringLiteral("/proc/self/statm"));
+    QVERIFY(status.open(QIODevice::ReadOnly));
+    const rlim_t pages = status.readAll().split(' ').value(0).toULongLong();
+    rlimit old;
+    QCOMPARE(getrlimit(RLIMIT_AS, &old), 0);
+    rlimit limited = old;
+    limited.rlim_cur = pages * rlim_t(sysconf(_SC_PAGESIZE)) + (32u << 20);
+    QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
+    const TaskResult r = ProjectFile::read(buffer, into, host);
+    setrlimit(RLIMIT_AS, &old);
+
+    QCOMPARE(r.kind, TaskResult::Warning);
+    QCOMPARE(r.message, QStringLiteral("Error in Trendolyx project!"));
+}
+
+void TestProject::failedSaveKeepsOldFile_data()
+{
+    QTest::addColumn<QString>("name"); // relative to the folder
+    QTest::addColumn<QString>("how");
+    QTest::newRow("folder is a regular file") << "file/a.gpx"
+                                              << "";
+    QTest::newRow("folder not writable") << "ro/a.gpx"
+                                         << "read-only";
+    QTest::newRow("disk full while writing") << "a.gpx"
+                                             << "file size limit";
+}
+
+void TestProject::failedSaveKeepsOldFile()
+{
+    QFETCH(QString, name);
+    QFETCH(QString, how);
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath(QStringLiteral("file")), "not a folder"));
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("ro")));
+    const QString path = tmp.filePath(name);
+    const QString folder = QFileInfo(path).path();
+
+    // The previous project and its backup.
+    QByteArray oldProjectBytes, oldBackup("an older backup");
+    if (QFileInfo(folder).isDir()) {
+        ChartData previous;
+        fillDocument(previous, 0, 0, false);
+        oldProjectBytes = oldProject(previous);
+        QVERIFY(writeFile(path, oldProjectBytes));
+        QVERIFY(writeFile(ProjectFile::backupName(path), oldBackup));
+    }
+    const QStringList before = QDir(folder).entryList(QDir::Files);
+
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, kMaxSamples, false); // a block far above the limit below
+    doc->m_projectFile = path;
+    ScriptedDialogs dialogs;
+    QSignalSpy changed(doc.get(), &TXChartClass::m_projectFileChanged);
+
+    if (how == QLatin1String("read-only")) {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
+            QFile::remove(folder + QStringLiteral("/probe"));
+            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+            QSKIP("this user writes into read-only folders (root); the disk full row covers a failed write");
+        }
+    }
+    rlimit oldLimit;
+    QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
+    auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing us
+    if (how == QLatin1String("file size limit")) {
+        rlimit limited = oldLimit;
+        limited.rlim_cur = 64 * 1024;
+        QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
+    }
+    const bool saved = doc->s_saveProject();
+    setrlimit(RLIMIT_FSIZE, &oldLimit);
+    std::signal(SIGXFSZ, oldHandler);
+    QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
+
+    QVERIFY(!saved);
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    QCOMPARE(dialogs.script.shown[0].kind, Shown::Critical);
+    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Error while writing file!"));
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(doc->m_projectFile, path);
+    QVERIFY(!QApplication::overrideCursor());
+    if (!oldProjectBytes.isEmpty()) {
+        QCOMPARE(readAll(path), oldProjectBytes);
+        // The backup is either untouched or a copy of the previous project.
+        const QByteArray backup = readAll(ProjectFile::backupName(path));
+        QVERIFY(backup == oldBackup || backup == oldProjectBytes);
+        QCOMPARE(QDir(folder).entryList(QDir::Files), before); // no temporary file left
+    }
+}
+
+void TestProject::mainWindowSaveAndReopen()
+{
+    QTemporaryDir tmp;
+    const QString appDir = tmp.path();
+    TrendolyxClass w(&appDir);
+    ScriptedDialogs dialogs;
+    w.s_newProject(true);
+    TXChartClass *doc = w.document();
+    QVERIFY(doc);
+    fillDocument(*doc, 3, 2000, true); // as an import leaves it
+    doc->activateLines();
+    doc->activateDryMate();
+    doc->buildChart(doc, false);
+
+    const QString path = tmp.filePath(QStringLiteral("cellar.gpx"));
+    dialogs.script.fileNames << path;
+    w.form()->actionSave->trigger();
+    QCOMPARE(w.windowTitle(), projectTitle(path));
+    QVERIFY(!w.isWindowModified());
+    const ChartSetup saved = doc->setup;
+
+    QVERIFY(w.s_closeProject());
+    QVERIFY(!w.document());
+    QString name = projectArgument({ QStringLiteral("Trendolyx"), path });
+    w.s_openProject(&name);
+    QCOMPARE(dialogs.script.shown.size(), 1); // the name asked when saving, nothing else
+    doc = w.document();
+    QVERIFY(doc);
+    QCOMPARE(w.windowTitle(), projectTitle(path));
+    QCOMPARE(raw(&doc->setup, sizeof saved).toHex(), raw(&saved, sizeof saved).toHex());
+    ChartData expected;
+    fillDocument(expected, 3, 2000, true);
+    for (int i = 0; i < 3; ++i)
+        QCOMPARE(std::memcmp(doc->lineData[i], expected.lineData[i], sizeof(LineData)), 0);
+    QCOMPARE(std::memcmp(doc->stateLog, expected.stateLog, sizeof(StateLog)), 0);
+}
+
+int main(int argc, char **argv)
+{
+    // The main window's settings go to a folder of this run only.
+    QTemporaryDir config;
+    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
+    QApplication app(argc, argv);
+    TestProject test;
+    return QTest::qExec(&test, argc, argv);
+}
+
+#include "tst_project.moc"
