@@ -103,8 +103,8 @@ public:
     TaskResult loadBinaryLog(const QString &path, TaskHost &host);
     TaskResult loadZelmaticCsv(const QString &path, TaskHost &host);
     TaskResult loadDryMateCsv(const QString &path, TaskHost &host);
-    // A successful dryMate-VIS load may carry a warning in its title and message
-    // (a file of more than 262144 samples, cut to the first 262144).
+    // A dryMate-VIS file of more than 262144 samples is cut to the first 262144
+    // with a warning box (through the dialog seam) and loads successfully.
 
 private:
     enum class SamplingFormat { BinaryLog, ZelmaticCsv, DryMateCsv };

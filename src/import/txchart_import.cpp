@@ -1,8 +1,169 @@
+// The three importers of the chart document: file dialog, wait cursor and
+// progress window around the readers, then the companion files, the line
+// widgets, the import folder and the chart.
+#include "app/dialogseam.h"
 #include "chart/txchartclass.h"
+#include "core/binarylogreader.h"
+#include "core/drymate.h"
+#include "core/drymatecompanions.h"
+#include "core/drymatecsvreader.h"
+#include "core/zelmaticcsvreader.h"
+#include "guitaskhost.h"
+#include "progressdialogclass.h"
 
-bool TXChartClass::importBinaryLog() { return false; }
-bool TXChartClass::importZelmaticCsv() { return false; }
-bool TXChartClass::importDryMateCsv() { return false; }
-TaskResult TXChartClass::loadBinaryLog(const QString &, TaskHost &) { return TaskResult::silent(); }
-TaskResult TXChartClass::loadZelmaticCsv(const QString &, TaskHost &) { return TaskResult::silent(); }
-TaskResult TXChartClass::loadDryMateCsv(const QString &, TaskHost &) { return TaskResult::silent(); }
+#include <QApplication>
+#include <QCheckBox>
+#include <QFile>
+#include <QSignalBlocker>
+
+bool TXChartClass::importBinaryLog()
+{
+    return importSampling(SamplingFormat::BinaryLog);
+}
+bool TXChartClass::importZelmaticCsv()
+{
+    return importSampling(SamplingFormat::ZelmaticCsv);
+}
+bool TXChartClass::importDryMateCsv()
+{
+    return importSampling(SamplingFormat::DryMateCsv);
+}
+
+TaskResult TXChartClass::loadBinaryLog(const QString &path, TaskHost &host)
+{
+    return loadSampling(SamplingFormat::BinaryLog, path, host);
+}
+
+TaskResult TXChartClass::loadZelmaticCsv(const QString &path, TaskHost &host)
+{
+    return loadSampling(SamplingFormat::ZelmaticCsv, path, host);
+}
+
+TaskResult TXChartClass::loadDryMateCsv(const QString &path, TaskHost &host)
+{
+    return loadSampling(SamplingFormat::DryMateCsv, path, host);
+}
+
+bool TXChartClass::importSampling(SamplingFormat format)
+{
+    QString caption = tr("Open Zelmatic Sampling File");
+    QString filter;
+    QString detail;
+    switch (format) {
+    case SamplingFormat::BinaryLog:
+        filter = tr("Zelmatic Sampling (*.log *.LOG)");
+        detail = tr("Binary Zelmatic Data");
+        break;
+    case SamplingFormat::ZelmaticCsv:
+        filter = tr("Zelmatic Sampling (*.csv *.CSV)");
+        detail = tr("CSV Zelmatic Data");
+        break;
+    case SamplingFormat::DryMateCsv:
+        caption = tr("Open dryMate-Vis Sampling File");
+        filter = tr("dryMate-Vis Sampling (*.csv *.CSV)");
+        detail = tr("CSV dryMate-Vis Data");
+        break;
+    }
+    const QString path = DialogSeam::getOpenFileName(dialogParent, caption, m_importDir, filter);
+    if (path.isEmpty())
+        return false;
+    {
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly)) {
+            DialogSeam::critical(dialogParent, tr("Trendolyx Error"), tr("Error reading file!"));
+            return false;
+        }
+    }
+
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    auto *progress = new ProgressDialogClass(dialogParent, tr("Importing Sampling Data..."), detail);
+    GuiTaskHost host(dialogParent, progress);
+    const TaskResult result = loadSampling(format, path, host);
+    if (!result.ok())
+        GuiTaskHost::show(dialogParent, result);
+    progress->deleteLater();
+    QApplication::restoreOverrideCursor();
+    return result.ok();
+}
+
+TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path, TaskHost &host)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return TaskResult::critical(tr("Error reading file!"), tr("Trendolyx Error"));
+
+    TaskResult result;
+    switch (format) {
+    case SamplingFormat::BinaryLog: {
+        bool overflowRepaired = false;
+        result = readBinaryLog(file, *this, host, &overflowRepaired);
+        file.close();
+        if (!result.ok())
+            return result;
+        activateLines();
+        if (DryMate::isBinarySetSampling(setup, path)) {
+            const auto companions = DryMate::loadBinaryCompanions(path, *this, host, overflowRepaired);
+            if (companions.kind == DryMate::CompanionOutcome::Failed)
+                return companions.error;
+            if (companions.kind == DryMate::CompanionOutcome::Loaded)
+                activateCompanionLines();
+        }
+        if (setup.flags & kFlagDryMate)
+            DryMate::filterImplausible(*this, DryMate::Source::BinarySet);
+        break;
+    }
+    case SamplingFormat::ZelmaticCsv: {
+        char separator = ';';
+        result = readZelmaticCsv(file, *this, host, &separator);
+        if (!result.ok())
+            return result;
+        activateLines();
+        if (DryMate::isTextSetSampling(setup, path)) {
+            const auto companions = DryMate::loadTextCompanions(path, separator, *this, host);
+            if (companions.kind == DryMate::CompanionOutcome::Failed)
+                return companions.error;
+            if (companions.kind == DryMate::CompanionOutcome::Loaded)
+                activateCompanionLines();
+        }
+        file.close();
+        if (setup.flags & kFlagDryMate)
+            DryMate::filterImplausible(*this, DryMate::Source::TextSet);
+        break;
+    }
+    case SamplingFormat::DryMateCsv:
+        result = readDryMateCsv(file, *this, host);
+        file.close();
+        if (!result.ok())
+            return result;
+        if (!result.message.isEmpty()) {
+            // Too many samples: the first 262144 are kept and the user is told.
+            DialogSeam::warning(dialogParent, result.title, result.message);
+            result = TaskResult::success();
+        }
+        activateLines();
+        activateDryMate();
+        break;
+    }
+    buildChart(this, false);
+    const int slash = path.lastIndexOf(QLatin1Char('/'));
+    m_importDir = slash >= 0 ? path.left(slash) : QString();
+    return result;
+}
+
+// The widget side of a loaded companion set; the loader has already given lines
+// 0 to 11 their dryMate names, units and ranges.
+void TXChartClass::activateCompanionLines()
+{
+    // The zone lines start hidden. Their record flags are set here and the boxes
+    // follow without signals, which leaves the record as a click would, without
+    // rebuilding the chart once per box.
+    for (int i = 6; i < 12; ++i) {
+        if (i < setup.lineCount)
+            setup.lineFlags[i] &= ~kLineShown;
+        const QSignalBlocker blocker(lineCheck[i]);
+        lineCheck[i]->setChecked(false);
+    }
+    for (int i = 0; i < 12; ++i)
+        lineCheck[i]->setText(fieldText(setup.lineName[i], 32));
+    activateDryMate();
+}

@@ -1,0 +1,307 @@
+#include "importtext.h"
+
+#include <QIODevice>
+#include <charconv>
+#include <cstring>
+#include <ctime>
+
+namespace ImportText
+{
+
+static constexpr int kFirstBufferSize = 1 << 20;
+// A longer line is handed out in pieces; no file of ours has one.
+static constexpr int kLargestBuffer = 1 << 28;
+
+LineReader::LineReader(QIODevice &device)
+    : m_device(device)
+    , m_buffer(new char[kFirstBufferSize])
+    , m_size(kFirstBufferSize)
+{
+}
+
+int LineReader::next(char *&line)
+{
+    for (;;) {
+        char *start = m_buffer.get() + m_begin;
+        if (m_begin < m_end) {
+            if (const void *lf = std::memchr(start, '\n', static_cast<size_t>(m_end - m_begin))) {
+                const int length = static_cast<int>(static_cast<const char *>(lf) - start) + 1;
+                line = start;
+                m_begin += length;
+                return length;
+            }
+        }
+        const bool full = m_begin == 0 && m_end == m_size;
+        if (m_atEnd || (full && m_size >= kLargestBuffer)) {
+            const int length = m_end - m_begin;
+            line = start;
+            m_begin = m_end;
+            return length;
+        }
+        if (m_begin > 0) {
+            std::memmove(m_buffer.get(), start, static_cast<size_t>(m_end - m_begin));
+            m_end -= m_begin;
+            m_begin = 0;
+        }
+        if (m_end == m_size) {
+            std::unique_ptr<char[]> larger(new char[2 * static_cast<size_t>(m_size)]);
+            std::memcpy(larger.get(), m_buffer.get(), static_cast<size_t>(m_end));
+            m_buffer = std::move(larger);
+            m_size *= 2;
+        }
+        const qint64 got = m_device.read(m_buffer.get() + m_end, m_size - m_end);
+        if (got <= 0)
+            m_atEnd = true;
+        else
+            m_end += static_cast<int>(got);
+    }
+}
+
+int cutLineEnd(const char *line, int length)
+{
+    if (length > 0 && line[length - 1] == '\n')
+        --length;
+    if (length > 0 && line[length - 1] == '\r')
+        --length;
+    return length;
+}
+
+int cutLineFeed(const char *line, int length)
+{
+    return length > 0 && line[length - 1] == '\n' ? length - 1 : length;
+}
+
+void split(char *line, int length, char separator, Fields &out)
+{
+    out.count = 0;
+    char *p = line;
+    char *const end = line + length;
+    for (;;) {
+        // Fields are short: a plain scan beats a library call per field.
+        char *fieldEnd = p;
+        while (fieldEnd < end && *fieldEnd != separator)
+            ++fieldEnd;
+        if (out.count < Fields::kMax)
+            out.field[out.count] = { p, static_cast<int>(fieldEnd - p) };
+        ++out.count;
+        if (fieldEnd == end)
+            return;
+        p = fieldEnd + 1;
+    }
+}
+
+static inline bool isSpace(char c)
+{
+    return c == ' ' || c == '\t' || c == '\n' || c == '\v' || c == '\f' || c == '\r';
+}
+
+static inline int untilNul(const char *text, int size)
+{
+    const void *nul = std::memchr(text, 0, static_cast<size_t>(size));
+    return nul ? static_cast<int>(static_cast<const char *>(nul) - text) : size;
+}
+
+// Trims white space; false when nothing is left.
+static inline bool trimmed(const char *text, int size, const char *&b, const char *&e)
+{
+    b = text;
+    e = text + untilNul(text, size);
+    while (b < e && isSpace(*b))
+        ++b;
+    while (e > b && isSpace(e[-1]))
+        --e;
+    return b < e;
+}
+
+// Plain decimals such as "-21.50", the usual sample values: the digits as an
+// exact integer divided by an exact power of ten is the correctly rounded
+// value, the same as a full conversion gives. Anything else returns false.
+static inline bool plainDecimal(const char *b, const char *e, double &value)
+{
+    static const double kPow10[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
+        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    const bool negative = *b == '-';
+    const char *p = negative ? b + 1 : b;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; p < e && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p < e && *p == '.')
+        for (++p; p < e && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p != e || digits == 0 || digits > 15)
+        return false;
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
+bool toDouble(const char *text, int size, double &value)
+{
+    const char *b;
+    const char *e;
+    if (!trimmed(text, size, b, e))
+        return false;
+    if (*b == '+') {
+        ++b;
+        if (b == e || *b == '-')
+            return false;
+    }
+    if (plainDecimal(b, e, value))
+        return true;
+    double v;
+    const auto r = std::from_chars(b, e, v, std::chars_format::general);
+    if (r.ec != std::errc() || r.ptr != e)
+        return false;
+    value = v;
+    return true;
+}
+
+bool toDoubleWithoutSpaces(char *text, int size, double &value)
+{
+    size = untilNul(text, size);
+    int out = 0;
+    for (int i = 0; i < size; ++i)
+        if (text[i] != ' ')
+            text[out++] = text[i];
+    return toDouble(text, out, value);
+}
+
+template <typename T> static bool toInteger(const char *text, int size, T &value, bool allowMinus)
+{
+    const char *b;
+    const char *e;
+    if (!trimmed(text, size, b, e))
+        return false;
+    if (*b == '+')
+        ++b;
+    else if (*b == '-' && !allowMinus)
+        return false;
+    if (b == e || *b == '+')
+        return false;
+    T v;
+    const auto r = std::from_chars(b, e, v, 10);
+    if (r.ec != std::errc() || r.ptr != e)
+        return false;
+    value = v;
+    return true;
+}
+
+bool toUInt32(const char *text, int size, uint32_t &value)
+{
+    return toInteger(text, size, value, false);
+}
+bool toInt32(const char *text, int size, int32_t &value)
+{
+    return toInteger(text, size, value, true);
+}
+
+bool equalsWord(const char *text, int size, const char *word)
+{
+    const int n = untilNul(text, size);
+    return static_cast<size_t>(n) == std::strlen(word)
+        && std::memcmp(text, word, static_cast<size_t>(n)) == 0;
+}
+
+static inline bool number(const char *p, int digits, int &v)
+{
+    v = 0;
+    for (int i = 0; i < digits; ++i) {
+        const unsigned d = static_cast<unsigned char>(p[i]) - '0';
+        if (d > 9)
+            return false;
+        v = v * 10 + static_cast<int>(d);
+    }
+    return true;
+}
+
+static bool validDate(const WallTime &t)
+{
+    static const int kDays[12] = { 31, 28, 31, 30, 31, 30, 31, 31, 30, 31, 30, 31 };
+    if (t.year < 1 || t.month < 1 || t.month > 12 || t.day < 1)
+        return false;
+    const bool leap = (t.year % 4 == 0 && t.year % 100 != 0) || t.year % 400 == 0;
+    return t.day <= kDays[t.month - 1] + (t.month == 2 && leap ? 1 : 0);
+}
+
+static bool dateAt(const char *p, WallTime &out)
+{
+    return number(p, 2, out.day) && p[2] == '.' && number(p + 3, 2, out.month) && p[5] == '.'
+        && number(p + 6, 4, out.year) && validDate(out);
+}
+
+static bool hourMinuteAt(const char *p, WallTime &out)
+{
+    return number(p, 2, out.hour) && p[2] == ':' && number(p + 3, 2, out.minute) && out.hour < 24
+        && out.minute < 60;
+}
+
+bool parseDateTime(const char *text, int size, WallTime &out)
+{
+    if (untilNul(text, size) != 19)
+        return false;
+    return dateAt(text, out) && text[10] == ' ' && hourMinuteAt(text + 11, out) && text[16] == ':'
+        && number(text + 17, 2, out.second) && out.second < 60;
+}
+
+bool parseDate(const char *text, int size, WallTime &out)
+{
+    return untilNul(text, size) == 10 && dateAt(text, out);
+}
+
+bool parseHourMinute(const char *text, int size, WallTime &out)
+{
+    if (untilNul(text, size) != 5 || !hourMinuteAt(text, out))
+        return false;
+    out.second = 0;
+    return true;
+}
+
+int parseDuration(const char *text, int size)
+{
+    size = untilNul(text, size);
+    const int h = size - 6; // digits of the hours
+    if (h < 1 || h > 2)
+        return -1;
+    int hours, minutes, seconds;
+    if (!number(text, h, hours) || text[h] != ':' || !number(text + h + 1, 2, minutes) || text[h + 3] != ':'
+        || !number(text + h + 4, 2, seconds))
+        return -1;
+    if (hours >= 24 || minutes >= 60 || seconds >= 60)
+        return -1;
+    return hours * 3600 + minutes * 60 + seconds;
+}
+
+int64_t LocalTime::mktimeSeconds(const WallTime &t) const
+{
+    std::tm tm {};
+    tm.tm_year = t.year - 1900;
+    tm.tm_mon = t.month - 1;
+    tm.tm_mday = t.day;
+    tm.tm_hour = t.hour;
+    tm.tm_min = t.minute;
+    tm.tm_sec = t.second;
+    tm.tm_isdst = -1;
+    return static_cast<int64_t>(std::mktime(&tm));
+}
+
+int64_t LocalTime::toMSecs(const WallTime &t)
+{
+    const int64_t key = ((static_cast<int64_t>(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour;
+    if (key != m_hourKey) {
+        WallTime first = t;
+        first.minute = 0;
+        first.second = 0;
+        WallTime last = t;
+        last.minute = 59;
+        last.second = 59;
+        m_hourStart = mktimeSeconds(first);
+        m_hourUniform = mktimeSeconds(last) - m_hourStart == 3599;
+        m_hourKey = key;
+    }
+    const int64_t seconds = m_hourUniform ? m_hourStart + t.minute * 60 + t.second : mktimeSeconds(t);
+    return seconds * 1000;
+}
+
+} // namespace ImportText

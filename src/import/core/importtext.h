@@ -1,0 +1,95 @@
+// Pieces shared by the text readers: line reading, field splitting, number and
+// date parsing, local time. Nothing here allocates per line or per field.
+#pragma once
+
+#include <cstdint>
+#include <memory>
+
+class QIODevice;
+
+namespace ImportText
+{
+
+// Reads a device line by line through one buffer. A line is returned with its
+// line end; a last line without a line end is returned as it is; length 0 means
+// the data has ended. The pointer stays valid (and writable) until the next call.
+class LineReader
+{
+public:
+    explicit LineReader(QIODevice &device);
+    int next(char *&line);
+
+private:
+    QIODevice &m_device;
+    std::unique_ptr<char[]> m_buffer; // not zeroed: only bytes read are looked at
+    int m_size;
+    int m_begin = 0;
+    int m_end = 0;
+    bool m_atEnd = false;
+};
+
+// Removes the line feed and a carriage return before it.
+int cutLineEnd(const char *line, int length);
+// Removes the line feed only.
+int cutLineFeed(const char *line, int length);
+
+struct Field {
+    char *data;
+    int size;
+};
+
+// Fields of one line. Every field is counted; the first kMax are kept.
+struct Fields {
+    static constexpr int kMax = 24;
+    Field field[kMax];
+    int count = 0;
+
+    const Field &operator[](int i) const { return field[i]; }
+};
+
+// Splits at every separator byte, no quoting; an empty line is one empty field.
+void split(char *line, int length, char separator, Fields &out);
+
+// A whole field as a number (C locale): white space around it and a leading "+"
+// allowed, the text ends at the first NUL byte. False when it is not a number.
+bool toDouble(const char *text, int size, double &value);
+// The same after every space of the field has been removed (in place).
+bool toDoubleWithoutSpaces(char *text, int size, double &value);
+// Decimal integers with white space around them; false when not a number or out of range.
+bool toUInt32(const char *text, int size, uint32_t &value);
+bool toInt32(const char *text, int size, int32_t &value);
+
+// Bytes of text up to its first NUL equal the zero-terminated word.
+bool equalsWord(const char *text, int size, const char *word);
+
+struct WallTime {
+    int year = 0, month = 0, day = 0, hour = 0, minute = 0, second = 0;
+};
+
+// "dd.MM.yyyy hh:mm:ss", "dd.MM.yyyy" and "hh:mm": exact digits and a real
+// calendar date; hours 00..23, minutes and seconds 00..59.
+bool parseDateTime(const char *text, int size, WallTime &out);
+bool parseDate(const char *text, int size, WallTime &out);
+bool parseHourMinute(const char *text, int size, WallTime &out);
+// "h:mm:ss" with hours of one or two digits below 24: whole seconds, or -1.
+int parseDuration(const char *text, int size);
+
+// Local wall time to milliseconds since 1970 UTC through the C library's mktime,
+// so that an hour skipped by daylight saving time gets mktime's instant (the
+// wall time read with the offset in force before the change). Consecutive
+// samples mostly share their hour, so the hour's start is remembered and
+// mktime runs once per hour, unless the hour itself holds an offset change.
+class LocalTime
+{
+public:
+    int64_t toMSecs(const WallTime &t);
+
+private:
+    int64_t mktimeSeconds(const WallTime &t) const;
+
+    int64_t m_hourKey = -1;
+    bool m_hourUniform = false;
+    int64_t m_hourStart = 0;
+};
+
+} // namespace ImportText

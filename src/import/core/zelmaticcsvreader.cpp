@@ -1,0 +1,123 @@
+#include "zelmaticcsvreader.h"
+
+#include "importrecord.h"
+#include "importtext.h"
+
+#include <QCoreApplication>
+#include <QIODevice>
+#include <cstring>
+#include <limits>
+
+using namespace ImportText;
+
+bool hasSensorTitle(const ChartSetup &setup)
+{
+    return equalsWord(setup.title, sizeof setup.title, "SENSORWERTE");
+}
+
+static TaskResult failure(const char *message)
+{
+    return TaskResult::warning(
+        QCoreApplication::translate("TXChartClass", message), ImportRecord::errorTitle());
+}
+
+// Seconds between the middle sample and the next one; with two samples the
+// only step there is, with fewer none.
+static int32_t middleInterval(const LineData &line0)
+{
+    const int count = line0.count;
+    if (count < 2)
+        return 0;
+    int m = count / 2;
+    if (m + 1 >= count)
+        m = count - 2;
+    const int64_t seconds = (line0.time[m + 1] - line0.time[m]) / 1000;
+    return static_cast<int32_t>(
+        qBound<int64_t>(std::numeric_limits<int32_t>::min(), seconds, std::numeric_limits<int32_t>::max()));
+}
+
+TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char *separatorOut)
+{
+    ChartSetup &s = doc.setup;
+    host.progress(1, 255);
+    LineReader reader(file);
+    char *line;
+    int length = cutLineEnd(line, reader.next(line));
+    if (length > 31)
+        return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV title line 1 !"));
+    ImportRecord::copyField(s.title, sizeof s.title, line, length);
+
+    length = cutLineEnd(line, reader.next(line));
+    const char separator = std::memchr(line, ';', static_cast<size_t>(length)) ? ';'
+        : std::memchr(line, ',', static_cast<size_t>(length))                  ? ','
+                                                                               : '\0';
+    // Trailing empty names are dropped: they are the separators at the end of the line.
+    while (length > 0 && line[length - 1] == separator)
+        --length;
+    Fields names;
+    split(line, length, separator, names);
+    if (length == 0)
+        names.count = 0;
+    int n = names.count - 1;
+    if (hasSensorTitle(s) && n == 7)
+        n = 6; // the last column of these files is not a sensor value
+    else if (n < 1 || n > kLineCount)
+        return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV line 2 !\nToo many columns."));
+    s.lineCount = n;
+    ImportRecord::clearLines(doc);
+    for (int j = 0; j < n; ++j) {
+        ImportRecord::copyField(s.lineName[j], 32, names[j + 1].data, names[j + 1].size);
+        s.valueType[j] = 8;
+    }
+
+    Fields fields;
+    length = cutLineEnd(line, reader.next(line));
+    split(line, length, separator, fields);
+    for (int j = 0; j < n; ++j) {
+        int decimals = 0;
+        if (j + 1 < fields.count) {
+            const Field &f = fields[j + 1];
+            if (const void *point = std::memchr(f.data, '.', static_cast<size_t>(f.size)))
+                decimals = f.size - static_cast<int>(static_cast<const char *>(point) - f.data) - 1;
+        }
+        s.lineDecimals[j] = static_cast<uint8_t>(qMin(decimals, 255));
+    }
+
+    if (length > 0 && !file.isSequential())
+        ImportRecord::expectSamples(doc, n, file.size() / (length + 1));
+    LineData *const *lines = doc.lineData;
+    LocalTime localTime;
+    int count = 0;
+    int step = 0;
+    while (fields.count == n + 1 && count < kMaxSamples) {
+        WallTime wall;
+        if (!parseDateTime(fields[0].data, fields[0].size, wall))
+            break;
+        const int64_t t = localTime.toMSecs(wall);
+        for (int j = 0; j < n; ++j) {
+            const Field &f = fields[j + 1];
+            double v;
+            if (!toDouble(f.data, f.size, v) && !toDoubleWithoutSpaces(f.data, f.size, v))
+                v = kMissingValue;
+            lines[j]->time[count] = t;
+            lines[j]->value[count] = v;
+        }
+        ++count;
+        length = cutLineEnd(line, reader.next(line));
+        split(line, length, separator, fields);
+        if (step < 256)
+            ++step;
+        host.progress(step * 191 / 256, 255);
+    }
+    for (int j = 0; j < n; ++j)
+        lines[j]->count = count;
+
+    s.sampleInterval = middleInterval(*lines[0]);
+    for (int j = 0; j < n; ++j) {
+        ImportRecord::setAxisRangeFromSamples(doc, j);
+        host.progress(191 + (64 * (j + 1)) / n, 255);
+    }
+    ImportRecord::setRangeFromLine0(doc);
+    *separatorOut = separator;
+    return TaskResult::success();
+}

@@ -1,0 +1,563 @@
+// Zelmatic CSV samplings, local time, and their text dryMate companion set.
+#include "chart/txchartclass.h"
+#include "import/core/drymatecsvreader.h"
+#include "import/core/zelmaticcsvreader.h"
+#include "importfixtures.h"
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QRandomGenerator>
+#include <QtTest>
+#include <cfloat>
+#include <ctime>
+
+namespace
+{
+
+constexpr double M = kMissingValue;
+const QString kCompanionError = QStringLiteral("Error while loading additional dryMate files!");
+const QString kCompanionQuestion = QStringLiteral(
+    "File seems to be part of a dryMate sampling. Try to load the state and settings information too?");
+const QString kColumnsError = QStringLiteral("Error in CSV line 2 !\nToo many columns.");
+
+// Sets the C library's time zone for the lifetime of the object.
+struct TimeZone {
+    QByteArray previous = qgetenv("TZ");
+    explicit TimeZone(const char *zone)
+    {
+        qputenv("TZ", zone);
+        tzset();
+    }
+    ~TimeZone()
+    {
+        qputenv("TZ", previous);
+        tzset();
+    }
+};
+
+// A text recording set: 12 plausible sensor lines with samples every minute from
+// 01.07.2024 10:00:00, a status file with the codes 5, 2, 4, 3, 6, 12, 11, 0,
+// two parameter records and one memory card record.
+struct TextSet {
+    QByteArray sampling = "SENSORWERTE\n";
+    QByteArray status = "STATUS LOG\nZeit;Nr;S;M;U;A\n";
+    QByteArray parameters = "PARAMETER\nnames\n";
+    QByteArray memoryCard = "PARAMETER SDKARTE\nnames\n";
+    QList<QByteArrayList> rows; // values of the 12 lines per sample
+
+    TextSet()
+    {
+        sampling += "Zeit";
+        for (int j = 0; j < 12; ++j)
+            sampling += ";L" + QByteArray::number(j);
+        sampling += '\n';
+        for (int k = 0; k < 8; ++k)
+            rows << QByteArrayList { "8.0", "20.0", "50", "8.0", "20.0", "50", "8.0", "20.0", "50", "8.0",
+                "20.0", "50" };
+        const char *const statusRows[8] = { "1;100;9;0", "1;100;11;0", "1;100;12;0", "1;100;18;0",
+            "1;100;20;0", "1;100;0;0", "1;200;0;0", "1;0;0;0" };
+        for (int k = 0; k < 8; ++k)
+            status += csvTime(k) + ";" + QByteArray::number(k) + ";" + statusRows[k] + "\n";
+        parameters += "x;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1;1\n"
+                      "x;2;45.5;65;-5.5;25;3;15;1.5;0.5;-1.2;0.8;-2;3;13;14;15\n";
+        memoryCard += "x;300;a;b;c;d;e;f;g\n";
+    }
+    QString write(const QString &dir, const QString &name = QStringLiteral("REC_TS0%1.csv")) const
+    {
+        QByteArray s = sampling;
+        for (int k = 0; k < rows.size(); ++k)
+            s += csvTime(k) + ";" + rows[k].join(';') + "\n";
+        writeFile(dir + '/' + name.arg(1), s);
+        writeFile(dir + '/' + name.arg(2), status);
+        writeFile(dir + '/' + name.arg(3), parameters);
+        writeFile(dir + '/' + name.arg(4), memoryCard);
+        return dir + '/' + name.arg(1);
+    }
+};
+
+QList<double> firstValues(const ChartData &doc)
+{
+    QList<double> v;
+    for (int j = 0; j < doc.setup.lineCount; ++j)
+        v << (doc.lineData[j]->count ? doc.lineData[j]->value[0] : qQNaN());
+    return v;
+}
+
+} // namespace
+
+class TestImportCsv : public QObject
+{
+    Q_OBJECT
+
+    QTemporaryDir m_dir;
+    int m_files = 0;
+
+    TaskResult read(const QByteArray &bytes, ChartData &doc, ScriptedHost &host, char *separator = nullptr)
+    {
+        const QString path = m_dir.path() + QStringLiteral("/s%1.csv").arg(++m_files);
+        writeFile(path, bytes);
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        char sep = 'x';
+        const TaskResult r = readZelmaticCsv(f, doc, host, &sep);
+        if (separator)
+            *separator = sep;
+        return r;
+    }
+
+private slots:
+    void wholeFile();
+    void lineRules_data();
+    void lineRules();
+    void refused_data();
+    void refused();
+    void sampleInterval_data();
+    void sampleInterval();
+    void localTime_data();
+    void localTime();
+    void tooManyLines();
+    void hostileText();
+
+    void textSet();
+    void textSetOutcomes_data();
+    void textSetOutcomes();
+    void statusCodesCapped();
+
+    void importerDialogs();
+};
+
+void TestImportCsv::wholeFile()
+{
+    ChartData doc;
+    ScriptedHost host;
+    QVERIFY(read("Anlage 1\n"
+                 "Zeit;Temp;Feuchte\n"
+                 "01.07.2024 10:00:00;21.50;55\n"
+                 "01.07.2024 10:01:00;22.5;56\n"
+                 "01.07.2024 10:02:00;23.0;57\n",
+        doc, host)
+                .ok());
+    const ChartSetup &s = doc.setup;
+    QCOMPARE(fieldText(s.title, 128), QStringLiteral("Anlage 1"));
+    QCOMPARE(s.lineCount, 2);
+    QCOMPARE(fieldText(s.lineName[1], 32), QStringLiteral("Feuchte"));
+    QCOMPARE(QList<int>({ s.valueType[0], s.valueType[1], s.valueType[2] }), (QList<int> { 8, 8, 0 }));
+    QCOMPARE(QList<int>({ s.lineDecimals[0], s.lineDecimals[1] }), (QList<int> { 2, 0 }));
+    QCOMPARE(doc.lineData[0]->count, 3);
+    QCOMPARE(doc.lineData[1]->value[2], 57.0);
+    QCOMPARE(doc.lineData[1]->time[2], kJuly1Berlin10 + 120000);
+    QCOMPARE(doc.lineData[2]->count, 0);
+    QCOMPARE(s.sampleInterval, 60);
+    QCOMPARE(QList<double>({ s.axisMin[0], s.axisMax[0] }), (QList<double> { 21, 24 }));
+    QCOMPARE(QList<double>({ s.axisMin[2], s.axisMax[2] }), (QList<double> { 0, 0 }));
+    QCOMPARE(QList<qint64>({ s.logStart, s.rangeBegin, s.viewBegin }),
+        QVector<qint64>(3, kJuly1Berlin10).toList());
+    QCOMPARE(QList<qint64>({ s.logEnd, s.rangeEnd, s.viewEnd }),
+        QVector<qint64>(3, kJuly1Berlin10 + 120000).toList());
+    QCOMPARE(s.rangeSamples, 3);
+    QCOMPARE(host.steps,
+        (QList<QPair<int, int>> {
+            { 1, 255 }, { 0, 255 }, { 1, 255 }, { 2, 255 }, { 223, 255 }, { 255, 255 } }));
+}
+
+void TestImportCsv::lineRules_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QStringList>("names");
+    QTest::addColumn<QList<int>>("decimals");
+    QTest::addColumn<QList<double>>("first"); // first value of each line; NaN: no sample
+    QTest::addColumn<int>("samples");
+
+    const QByteArray t0 = csvTime(0);
+    const QByteArray t1 = csvTime(1);
+    const double none = qQNaN();
+    QTest::newRow("trailing separators: dropped on names, end the data")
+        << "T\nZeit;a;b;;\n" + t0 + ";1;2;\n"
+        << QStringList { "a", "b" } << QList<int> { 0, 0 } << QList<double> { none, none } << 0;
+    QTest::newRow("comma separates the whole file")
+        << "T\nZeit,a,b\n" + t0 + ",1.5,2\n"
+        << QStringList { "a", "b" } << QList<int> { 1, 0 } << QList<double> { 1.5, 2 } << 1;
+    QTest::newRow("decimal comma is a gap; spaces around and inside")
+        << "T\nZeit;a;b;c\n" + t0 + ";12,5; 12.5 ;1 234.5\n"
+        << QStringList { "a", "b", "c" } << QList<int> { 0, 2, 1 } << QList<double> { M, 12.5, 1234.5 } << 1;
+    QTest::newRow("decimals from the first data line")
+        << "T\nZeit;a;b\n" + t0 + ";21.50;21\n" + t1 + ";1.123;1.123\n"
+        << QStringList { "a", "b" } << QList<int> { 2, 0 } << QList<double> { 21.5, 21 } << 2;
+    QTest::newRow("short first data line: decimals 0, no data")
+        << "T\nZeit;a;b\n" + t0 + ";1.5\n"
+        << QStringList { "a", "b" } << QList<int> { 1, 0 } << QList<double> { none, none } << 0;
+    QTest::newRow("SENSORWERTE with 7 names reads 6 lines of 7 fields")
+        << "SENSORWERTE\nZeit;1;2;3;4;5;6;7\n" + t0 + ";1;2;3;4;5;6\n" + t1 + ";1;2;3;4;5;6;7\n"
+        << QStringList { "1", "2", "3", "4", "5", "6" } << QVector<int>(6, 0).toList()
+        << QList<double> { 1, 2, 3, 4, 5, 6 } << 1;
+    QTest::newRow("7 names under another title are 7 lines")
+        << "SENSORWERTEN\nZeit;1;2;3;4;5;6;7\n" + t0 + ";1;2;3;4;5;6\n"
+        << QStringList { "1", "2", "3", "4", "5", "6", "7" } << QVector<int>(7, 0).toList()
+        << QVector<double>(7, none).toList() << 0;
+    QTest::newRow("CR LF line ends are cut whole")
+        << "SENSORWERTE\r\nZeit;1;2;3;4;5;6;7\r\n" + t0 + ";1;2;3;4;5;6.25\r\n"
+        << QStringList { "1", "2", "3", "4", "5", "6" } << QList<int> { 0, 0, 0, 0, 0, 2 }
+        << QList<double> { 1, 2, 3, 4, 5, 6.25 } << 1;
+    QTest::newRow("a 0x07 byte in the title cuts no data byte")
+        << "T\x07\nZeit;a\n" + t0 + ";1.25\n"
+        << QStringList { "a" } << QList<int> { 2 } << QList<double> { 1.25 } << 1;
+    QTest::newRow("long name cut to 31 bytes")
+        << "T\nZeit;" + QByteArray(40, 'n') + ";b\n"
+        << QStringList { QString(31, 'n'), "b" } << QList<int> { 0, 0 } << QList<double> { none, none } << 0;
+    QTest::newRow("a date that does not read ends the data")
+        << "T\nZeit;a\n" + t0 + ";1\n32.07.2024 10:01:00;2\n" + t1 + ";3\n"
+        << QStringList { "a" } << QList<int> { 0 } << QList<double> { 1 } << 1;
+    QTest::newRow("last line without line feed") << "T\nZeit;a\n" + t0 + ";1.25" << QStringList { "a" }
+                                                 << QList<int> { 2 } << QList<double> { 1.25 } << 1;
+}
+
+void TestImportCsv::lineRules()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QStringList, names);
+    QFETCH(QList<int>, decimals);
+    QFETCH(QList<double>, first);
+    QFETCH(int, samples);
+
+    ChartData doc;
+    ScriptedHost host;
+    QVERIFY(read(file, doc, host).ok());
+    QStringList gotNames;
+    QList<int> gotDecimals;
+    for (int j = 0; j < doc.setup.lineCount; ++j) {
+        gotNames << fieldText(doc.setup.lineName[j], 32);
+        gotDecimals << doc.setup.lineDecimals[j];
+        QCOMPARE(doc.lineData[j]->count, samples);
+    }
+    QCOMPARE(gotNames, names);
+    QCOMPARE(gotDecimals, decimals);
+    const QList<double> got = firstValues(doc);
+    QCOMPARE(got.size(), first.size());
+    for (int j = 0; j < got.size(); ++j)
+        QVERIFY2(qIsNaN(first[j]) ? qIsNaN(got[j]) : got[j] == first[j], qPrintable(QString::number(j)));
+}
+
+void TestImportCsv::refused_data()
+{
+    QTest::addColumn<QByteArray>("file");
+    QTest::addColumn<QString>("message"); // empty: accepted
+
+    QByteArray sixteen = "Zeit";
+    for (int j = 0; j < 16; ++j)
+        sixteen += ";n";
+    QTest::newRow("title of 32 bytes") << QByteArray(32, 't') + "\nZeit;a\n"
+                                       << QStringLiteral("Error in CSV title line 1 !");
+    QTest::newRow("title of 31 bytes") << QByteArray(31, 't') + "\nZeit;a\n" << QString();
+    QTest::newRow("no value column") << QByteArray("T\nZeit;;\n") << kColumnsError;
+    QTest::newRow("empty file") << QByteArray() << kColumnsError;
+    QTest::newRow("16 value columns") << "T\n" + sixteen + "\n" << QString();
+    QTest::newRow("17 value columns") << "T\n" + sixteen + ";n\n" << kColumnsError;
+}
+
+void TestImportCsv::refused()
+{
+    QFETCH(QByteArray, file);
+    QFETCH(QString, message);
+    ChartData doc;
+    ScriptedHost host;
+    const TaskResult r = read(file, doc, host);
+    QCOMPARE(r.message, message);
+    QCOMPARE(r.kind, message.isEmpty() ? TaskResult::Ok : TaskResult::Warning);
+    if (!message.isEmpty())
+        QCOMPARE(r.title, QStringLiteral("Trendolyx Error"));
+}
+
+void TestImportCsv::sampleInterval_data()
+{
+    QTest::addColumn<QList<int>>("minutes");
+    QTest::addColumn<int>("interval");
+    QTest::newRow("no sample") << QList<int> {} << 0;
+    QTest::newRow("one sample") << QList<int> { 0 } << 0;
+    QTest::newRow("two samples") << QList<int> { 0, 2 } << 120;
+    QTest::newRow("step after the middle sample") << QList<int> { 0, 1, 3 } << 120;
+    QTest::newRow("every 60 s") << QList<int> { 0, 1, 2, 3, 4 } << 60;
+}
+
+void TestImportCsv::sampleInterval()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(int, interval);
+    QByteArray file = "T\nZeit;a\n";
+    for (int m : minutes)
+        file += csvTime(m) + ";1\n";
+    ChartData doc;
+    ScriptedHost host;
+    QVERIFY(read(file, doc, host).ok());
+    QCOMPARE(doc.setup.sampleInterval, interval);
+}
+
+void TestImportCsv::localTime_data()
+{
+    QTest::addColumn<QByteArray>("zone");
+    QTest::addColumn<QByteArrayList>("times");
+    QTest::addColumn<QList<qint64>>("seconds");
+
+    QTest::newRow("Berlin summer and winter")
+        << QByteArray("Europe/Berlin") << QByteArrayList { "01.07.2024 10:00:00", "15.01.2024 10:00:00" }
+        << QList<qint64> { 1719820800, 1705309200 };
+    QTest::newRow("Tokyo, no daylight saving")
+        << QByteArray("Asia/Tokyo") << QByteArrayList { "01.07.2024 10:00:00", "31.03.2024 02:30:00" }
+        << QList<qint64> { 1719795600, 1711819800 };
+    // The hour skipped in spring reads with the offset before the change.
+    QTest::newRow("Berlin across the spring change")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "31.03.2024 01:30:00", "31.03.2024 02:00:00", "31.03.2024 02:30:00",
+               "31.03.2024 03:00:00", "31.03.2024 03:30:00" }
+        << QList<qint64> { 1711845000, 1711846800, 1711848600, 1711846800, 1711848600 };
+    // Half an hour skipped inside one hour: the hour cannot be taken as a block.
+    QTest::newRow("Lord Howe half-hour change")
+        << QByteArray("Australia/Lord_Howe")
+        << QByteArrayList { "06.10.2024 01:45:00", "06.10.2024 02:15:00", "06.10.2024 02:45:00",
+               "06.10.2024 03:15:00" }
+        << QList<qint64> { 1728141300, 1728143100, 1728143100, 1728144900 };
+}
+
+void TestImportCsv::localTime()
+{
+    QFETCH(QByteArray, zone);
+    QFETCH(QByteArrayList, times);
+    QFETCH(QList<qint64>, seconds);
+
+    const TimeZone tz(zone.constData());
+    QByteArray file = "T\nZeit;a\n";
+    for (const QByteArray &t : times)
+        file += t + ";1\n";
+    ChartData doc;
+    ScriptedHost host;
+    QVERIFY(read(file, doc, host).ok());
+    QCOMPARE(doc.lineData[0]->count, times.size());
+    for (int k = 0; k < times.size(); ++k)
+        QCOMPARE(doc.lineData[0]->time[k], seconds[k] * 1000);
+}
+
+// The buffers hold 262144 samples; the rest of a longer file is left out.
+void TestImportCsv::tooManyLines()
+{
+    QByteArray file = "T\nZeit;a\n";
+    const QByteArray line = csvTime(0) + ";1\n";
+    file.reserve(file.size() + line.size() * (kMaxSamples + 1));
+    for (int k = 0; k <= kMaxSamples; ++k)
+        file += line;
+    ChartData doc;
+    ScriptedHost host;
+    QVERIFY(read(file, doc, host).ok());
+    QCOMPARE(doc.lineData[0]->count, kMaxSamples);
+    QCOMPARE(doc.setup.rangeSamples, kMaxSamples);
+    QCOMPARE(host.steps[256], qMakePair(191, 255));
+}
+
+// Byte soup made of the characters the formats care about, through both CSV
+// readers: they refuse or read, and stay inside their buffers.
+void TestImportCsv::hostileText()
+{
+    static const char alphabet[] = "0123456789..;;;,, :\n\n\r\x07\xDC-+eSENSORWERTE";
+    QRandomGenerator random(7);
+    for (int round = 0; round < 120; ++round) {
+        QByteArray bytes;
+        const int size = random.bounded(400);
+        for (int i = 0; i < size; ++i)
+            bytes += alphabet[random.bounded(int(sizeof alphabet))]; // the terminating NUL too
+        if (round % 3 == 0)
+            bytes.prepend("SENSORWERTE\nZeit;1;2;3;4;5;6;7\n01.07.2024 10:00:00;");
+        ChartData doc;
+        ScriptedHost host;
+        const TaskResult r = read(bytes, doc, host);
+        if (r.ok()) {
+            QVERIFY(doc.setup.lineCount >= 1 && doc.setup.lineCount <= kLineCount);
+            QCOMPARE(doc.setup.title[127], '\0');
+            for (int j = 0; j < kLineCount; ++j)
+                QCOMPARE(doc.setup.lineName[j][31], '\0');
+        }
+        QFile f(m_dir.path() + QStringLiteral("/s%1.csv").arg(m_files));
+        QVERIFY(f.open(QIODevice::ReadOnly));
+        ChartData vis;
+        readDryMateCsv(f, vis, host);
+        QVERIFY(vis.stateLog->count >= 0 && vis.stateLog->count <= kMaxSamples);
+    }
+}
+
+void TestImportCsv::textSet()
+{
+    QTemporaryDir dir;
+    TextSet set;
+    set.rows[1][7] = "-20"; // zone I temperature: kept after a text set
+    set.rows[2][0] = "60"; // outside absolute humidity: outside group missing ...
+    set.rows[2][4] = "-12"; // ... and the inside group, tested at the same sample
+    set.rows[3][0] = "n/a"; // line 0 missing: the sample is not tested
+    set.rows[3][4] = "-12";
+    const QString path = set.write(dir.path());
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    ScriptedHost host({ true });
+    QVERIFY(doc.loadZelmaticCsv(path, host).ok());
+    QCOMPARE(host.asked, QStringList { kCompanionQuestion });
+
+    QCOMPARE(doc.stateLog->count, 8);
+    QCOMPARE(
+        QList<int>(doc.stateLog->code, doc.stateLog->code + 8), (QList<int> { 5, 2, 4, 3, 6, 12, 11, 0 }));
+    const ParameterBlock &p = *doc.parameters;
+    QCOMPARE(QList<double>({ p.minHumidityIn, p.maxHumidityIn, p.minTempIn, p.maxTempIn, p.frostProtection,
+                 p.hysteresisOn, p.hysteresisOff, p.offsetTempIn, p.offsetTempOut, p.offsetHumidityIn,
+                 p.offsetHumidityOut }),
+        QList<double>({ 45.5, 65, -5.5, 25, 3, 1.5, 0.5, -1.2, 0.8, -2, 3 }));
+    QCOMPARE(QList<int>({ p.controlTime, p.paramWord13, p.paramWord14, p.paramWord15, p.sdInterval }),
+        QList<int>({ 15, 13, 14, 15, 300 }));
+    QCOMPARE(doc.setup.dryMateData, uint8_t(1));
+    QVERIFY(doc.dryMateCheck->isChecked());
+    QCOMPARE(fieldText(doc.setup.lineName[7], 32), QStringLiteral("Temp Innen Zone I"));
+    QVERIFY(!doc.lineCheck[7]->isChecked());
+
+    auto missingAt = [&](int k) {
+        QList<int> lines;
+        for (int j = 0; j < 12; ++j)
+            if (isMissingValue(doc.lineData[j]->value[k]))
+                lines << j;
+        return lines;
+    };
+    QCOMPARE(missingAt(1), QList<int> {});
+    QCOMPARE(doc.lineData[7]->value[1], -20.0);
+    QCOMPARE(missingAt(2), (QList<int> { 0, 1, 2, 3, 4, 5 }));
+    QCOMPARE(missingAt(3), QList<int> { 0 });
+    QCOMPARE(doc.importDir(), dir.path());
+}
+
+void TestImportCsv::textSetOutcomes_data()
+{
+    QTest::addColumn<QString>("change");
+    QTest::addColumn<bool>("asked");
+    QTest::addColumn<QString>("message"); // empty: the import succeeds
+    QTest::addColumn<bool>("loaded");
+
+    QTest::newRow("declined") << "no" << true << QString() << false;
+    QTest::newRow("status of another kind") << "kind" << true << kCompanionError << false;
+    QTest::newRow("status half an interval off") << "30s" << true << QString() << true;
+    QTest::newRow("status more than half an interval off") << "31s" << true << kCompanionError << false;
+    QTest::newRow("status time does not read") << "baddate" << true << kCompanionError << false;
+    QTest::newRow("parameter line 3 of another length") << "params" << true << QString() << true;
+    QTest::newRow("memory card file missing") << "nocard" << false << QString() << false;
+    QTest::newRow("file name without TS01") << "name" << false << QString() << false;
+    QTest::newRow("folder named TS01") << "folder" << true << QString() << true;
+    QTest::newRow("CR LF files") << "crlf" << true << QString() << true;
+}
+
+void TestImportCsv::textSetOutcomes()
+{
+    QFETCH(QString, change);
+    QFETCH(bool, asked);
+    QFETCH(QString, message);
+    QFETCH(bool, loaded);
+
+    QTemporaryDir temp;
+    QString dir = temp.path();
+    TextSet set;
+    QString pattern = QStringLiteral("REC_TS0%1.csv");
+    if (change == "kind")
+        set.status.replace("STATUS LOG", "STATUS");
+    if (change == "30s" || change == "31s" || change == "baddate")
+        set.status.replace(csvTime(0),
+            change == "30s"       ? "01.07.2024 10:00:30"
+                : change == "31s" ? "01.07.2024 10:00:31"
+                                  : "01.07.2024 10:00");
+    if (change == "params")
+        set.parameters = "PARAMETER\nnames\nx;1;2\nx;2;45.5;65;-5.5;25;3;15;1.5;0.5;-1.2;0.8;-2;3;13;14;15\n";
+    if (change == "name")
+        pattern = QStringLiteral("REC_%1.csv");
+    if (change == "folder") {
+        QDir(dir).mkdir(QStringLiteral("TS01data"));
+        dir += QStringLiteral("/TS01data");
+    }
+    if (change == "crlf") {
+        for (QByteArray *b : { &set.sampling, &set.status, &set.parameters, &set.memoryCard })
+            b->replace("\n", "\r\n");
+    }
+    const QString path = set.write(dir, pattern);
+    if (change == "nocard")
+        QFile::remove(dir + QStringLiteral("/REC_TS04.csv"));
+
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    ScriptedHost host({ change != "no" });
+    const TaskResult r = doc.loadZelmaticCsv(path, host);
+    QCOMPARE(host.asked, asked ? QStringList { kCompanionQuestion } : QStringList {});
+    QCOMPARE(r.message, message);
+    if (!message.isEmpty())
+        return;
+    QCOMPARE(doc.setup.dryMateData, uint8_t(loaded));
+    QCOMPARE(doc.stateLog->count, loaded ? 8 : 0);
+    QCOMPARE(doc.parameters->sdInterval, loaded ? 300 : 0);
+    QCOMPARE(doc.parameters->maxTempIn, change == "params" || !loaded ? 0.0 : 25.0);
+    QCOMPARE(doc.importDir(), dir);
+}
+
+// A status file longer than the state log keeps its first 262144 codes.
+void TestImportCsv::statusCodesCapped()
+{
+    QTemporaryDir dir;
+    TextSet set;
+    const QByteArray row = csvTime(0) + ";0;1;200;0;0\n";
+    set.status = "STATUS LOG\nZeit;Nr;S;M;U;A\n";
+    set.status.reserve(set.status.size() + row.size() * (kMaxSamples + 2));
+    for (int k = 0; k < kMaxSamples + 2; ++k)
+        set.status += row;
+    const QString path = set.write(dir.path());
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    ScriptedHost host({ true });
+    QVERIFY(doc.loadZelmaticCsv(path, host).ok());
+    QCOMPARE(doc.stateLog->count, kMaxSamples);
+    QCOMPARE(int(doc.stateLog->code[kMaxSamples - 1]), 11);
+}
+
+void TestImportCsv::importerDialogs()
+{
+    QTemporaryDir dir;
+    const QString start = dir.path();
+    {
+        ScriptedDialogs d;
+        TXChartClass doc(nullptr, nullptr, &start, nullptr);
+        QVERIFY(!doc.importZelmaticCsv());
+        QCOMPARE(d.script.shown.size(), 1);
+        QCOMPARE(d.script.shown[0].title, QStringLiteral("Open Zelmatic Sampling File"));
+        QCOMPARE(d.script.shown[0].text, QStringLiteral("Zelmatic Sampling (*.csv *.CSV)"));
+    }
+    {
+        // A companion error ends the whole import.
+        ScriptedDialogs d;
+        TextSet set;
+        set.status.replace("STATUS LOG", "STATUS");
+        d.script.fileNames << set.write(dir.path());
+        d.script.answers << QMessageBox::Yes;
+        TXChartClass doc(nullptr, nullptr, &start, nullptr);
+        QVERIFY(!doc.importZelmaticCsv());
+        QCOMPARE(d.script.shown.size(), 3);
+        QCOMPARE(d.script.shown[2].kind, DialogSeam::Shown::Warning);
+        QCOMPARE(d.script.shown[2].title, QStringLiteral("Trendolyx Error"));
+        QCOMPARE(d.script.shown[2].text, kCompanionError);
+        QVERIFY(!QApplication::overrideCursor());
+    }
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    {
+        ScriptedDialogs d;
+        writeFile(dir.path() + QStringLiteral("/plain.csv"), "Keller\nZeit;Temp\n" + csvTime(0) + ";4.5\n");
+        d.script.fileNames << dir.path() + QStringLiteral("/plain.csv");
+        TXChartClass doc(nullptr, nullptr, &start, nullptr);
+        QVERIFY(doc.importZelmaticCsv());
+        QCOMPARE(d.script.shown.size(), 1);
+        QCOMPARE(doc.lineCheck[0]->text(), QStringLiteral("Temp"));
+        QVERIFY(doc.lineCheck[0]->isChecked());
+        QVERIFY(!doc.lineCheck[1]->isEnabled());
+        QVERIFY(doc.dryMateCheck->isHidden());
+        QStringList details;
+        for (QWidget *w : QApplication::topLevelWidgets())
+            if (auto *label = w->findChild<QLabel *>(QStringLiteral("labelProgressDetail")))
+                details << label->text();
+        QCOMPARE(details, QStringList { QStringLiteral("CSV Zelmatic Data") });
+    }
+}
+
+QTEST_MAIN(TestImportCsv)
+#include "tst_importcsv.moc"
