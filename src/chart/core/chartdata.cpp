@@ -5,6 +5,9 @@
 #include <cstdlib>
 #include <cstring>
 #include <new>
+#ifdef Q_OS_UNIX
+#include <sys/mman.h>
+#endif
 
 bool isMissingValue(double v)
 {
@@ -67,14 +70,39 @@ void ChartData::initSetup(ChartSetup &s)
     }
 }
 
-template <typename T> static T *zeroAlloc()
+// Buffers come straight from the system as zero pages: nothing is written until
+// a page is used, so a document's mostly empty buffers cost no time. (calloc would
+// do this only for the first document: once glibc has seen large blocks freed, it
+// serves the next ones from its heap and zero-fills all 68.5 MiB.)
+static void *zeroPages(size_t bytes)
 {
-    // calloc hands out zero pages without touching them; most buffers stay empty.
-    void *p = std::calloc(1, sizeof(T));
+#ifdef Q_OS_UNIX
+    void *p = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (p == MAP_FAILED)
+        throw std::bad_alloc();
+    return p;
+#else
+    void *p = std::calloc(1, bytes);
     if (!p)
         throw std::bad_alloc();
-    return static_cast<T *>(p);
+    return p;
+#endif
 }
+
+static void freePages(void *p, size_t bytes)
+{
+    if (!p)
+        return;
+#ifdef Q_OS_UNIX
+    munmap(p, bytes);
+#else
+    Q_UNUSED(bytes);
+    std::free(p);
+#endif
+}
+
+template <typename T> static T *zeroAlloc() { return static_cast<T *>(zeroPages(sizeof(T))); }
+template <typename T> static void release(T *p) { freePages(p, sizeof(T)); }
 
 ChartData::ChartData()
 {
@@ -90,9 +118,9 @@ ChartData::ChartData()
 ChartData::~ChartData()
 {
     for (auto *l : lineData)
-        std::free(l);
-    std::free(workLine);
-    std::free(stateLog);
-    std::free(workState);
-    std::free(parameters);
+        release(l);
+    release(workLine);
+    release(stateLog);
+    release(workState);
+    release(parameters);
 }
