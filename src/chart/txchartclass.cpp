@@ -52,8 +52,7 @@ TXChartClass::~TXChartClass()
         delete lineCheck[i];
         delete lineSetup[i];
     }
-    delete runningOutline;
-    delete stoppedOutline;
+    // The band outlines belong to the chart they are drawn in and go with it.
     delete dryMateCheck;
     delete stateLabel;
     delete toolTip;
