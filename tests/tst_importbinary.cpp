@@ -133,6 +133,7 @@ private slots:
     void companionSetDeclinedOrIncomplete();
     void brokenCompanion_data();
     void brokenCompanion();
+    void overflowRepairReachesCompanions_data();
     void overflowRepairReachesCompanions();
     void zeroIntervalAlignment_data();
     void zeroIntervalAlignment();
@@ -671,15 +672,27 @@ void TestImportBinary::brokenCompanion()
     QCOMPARE(r.title, QStringLiteral("Trendolyx Error"));
 }
 
+void TestImportBinary::overflowRepairReachesCompanions_data()
+{
+    QTest::addColumn<int>("statusRecords");
+    QTest::addColumn<int>("codes");
+    QTest::newRow("status count repaired like the sampling's") << 5 << 7;
+    // The repair is not tested against the status log's own count: it must not
+    // wrap to a negative count, it reads the ring up to the state log's capacity.
+    QTest::newRow("status count at the top of the range") << INT_MAX << kMaxSamples;
+}
+
 // The repair accepted for the sampling is applied to the status log without asking.
 void TestImportBinary::overflowRepairReachesCompanions()
 {
+    QFETCH(int, statusRecords);
+    QFETCH(int, codes);
     QTemporaryDir dir;
     BinarySet set;
-    for (LogFixture *log : { &set.sampling, &set.status }) {
+    for (LogFixture *log : { &set.sampling, &set.status })
         log->setOldestSlot(2);
-        log->setRecordCount(5);
-    }
+    set.sampling.setRecordCount(5);
+    set.status.setRecordCount(statusRecords);
     const QString path = set.write(dir.path());
     TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
     ScriptedHost host({ true, true });
@@ -687,8 +700,10 @@ void TestImportBinary::overflowRepairReachesCompanions()
     QCOMPARE(host.asked, (QStringList { kOverflowQuestion, kCompanionQuestion }));
     QCOMPARE(doc.lineData[0]->count, 7);
     QCOMPARE(doc.setup.logStart, kFirstMs - 2 * 60000);
-    QCOMPARE(doc.stateLog->count, 7);
+    QCOMPARE(doc.stateLog->count, codes);
     QCOMPARE(QList<int>(doc.stateLog->code, doc.stateLog->code + 7), (QList<int> { 5, 2, 4, 3, 6, 12, 11 }));
+    if (codes > 8)
+        QCOMPARE(int(doc.stateLog->code[8]), 5); // the ring read again from slot 0
 }
 
 void TestImportBinary::zeroIntervalAlignment_data()

@@ -38,14 +38,7 @@ static void setPointSizeIfValid(QFont &font, int size)
 
 QLineSeries *TXChartClass::newOutline(QChart *chart)
 {
-    auto *outline = new QLineSeries(chart);
-    connect(outline, &QObject::destroyed, this, [this](QObject *o) {
-        if (runningOutline == o)
-            runningOutline = nullptr;
-        if (stoppedOutline == o)
-            stoppedOutline = nullptr;
-    });
-    return outline;
+    return new QLineSeries(chart);
 }
 
 static QAreaSeries *bandArea(QLineSeries *outline, QRgb color)

@@ -5,6 +5,7 @@
 #include "core/chartdata.h"
 #include "core/taskhost.h"
 
+#include <QPointer>
 #include <QString>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
@@ -76,8 +77,9 @@ public:
     QCheckBox *dryMateCheck;
     QLabel *stateLabel;
     int lastMouseX = 0;
-    QLineSeries *runningOutline = nullptr;
-    QLineSeries *stoppedOutline = nullptr;
+    // Owned by the chart they are drawn in; null once that chart is gone.
+    QPointer<QLineSeries> runningOutline;
+    QPointer<QLineSeries> stoppedOutline;
     QString m_projectDir;
     QString m_projectFile;
     QString m_importDir;

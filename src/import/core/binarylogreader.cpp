@@ -7,6 +7,7 @@
 #include <cfloat>
 #include <cmath>
 #include <cstring>
+#include <limits>
 
 #ifdef __linux__
 #include <sys/mman.h>
@@ -88,7 +89,10 @@ int32_t oldestSlot(const Header &h)
 void repairOverflow(Header &h, int32_t &oldest)
 {
     const int64_t shift = static_cast<int64_t>(oldest) * h.interval;
-    h.recordCount += oldest;
+    // Companion logs take the repair without the sampling's test, so their count
+    // can be anywhere up to the top of the range: saturate rather than wrap.
+    h.recordCount = static_cast<int32_t>(
+        qMin<int64_t>(std::numeric_limits<int32_t>::max(), static_cast<int64_t>(h.recordCount) + oldest));
     h.startOffset -= shift;
     h.auxOffset -= shift;
     oldest = 0;
