@@ -36,6 +36,8 @@ private slots:
     void closeProject();
     void failedSaveKeepsProject();
     void cancelledChooserLeavesNoProject();
+    void newProjectImports_data();
+    void newProjectImports();
     void chooserCodes_data();
     void chooserCodes();
     void progressBars();
@@ -258,6 +260,53 @@ void TestFoundation::cancelledChooserLeavesNoProject()
     QVERIFY(!w.isWindowModified());
     QVERIFY(!w.form()->actionClose->isEnabled());
     QVERIFY(dialogs.script.shown.isEmpty());
+}
+
+void TestFoundation::newProjectImports_data()
+{
+    QTest::addColumn<QString>("button");
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<int>("lines"); // 0: refused
+    QTest::newRow("binary set") << QStringLiteral("buttonImportBIN") << QStringLiteral("CN_SA_01.LOG") << 9;
+    QTest::newRow("csv") << QStringLiteral("buttonImportCSV") << QStringLiteral("zelmatic_wintergarten.csv") << 5;
+    QTest::newRow("vis") << QStringLiteral("buttonImportVIS") << QStringLiteral("drymate_vis_keller.csv") << 6;
+    QTest::newRow("csv refused as a log") << QStringLiteral("buttonImportBIN")
+                                          << QStringLiteral("zelmatic_wintergarten.csv") << 0;
+}
+
+void TestFoundation::newProjectImports()
+{
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(int, lines);
+    const QString examples = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
+    QVERIFY(QFile::exists(examples + file));
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    dialogs.script.fileNames << examples + file;
+    dialogs.script.answers << QMessageBox::Yes << QMessageBox::Yes;
+    QTimer::singleShot(0, [button] {
+        auto *chooser = qobject_cast<ImportDialogClass *>(QApplication::activeModalWidget());
+        QVERIFY(chooser);
+        chooser->findChild<QToolButton *>(button)->click();
+    });
+    w.s_newProject();
+    if (lines == 0) {
+        QVERIFY(!w.document());
+        QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx [*]"));
+        QCOMPARE(dialogs.script.shown.last().kind, DialogSeam::Shown::Warning);
+        return;
+    }
+    QVERIFY(w.document());
+    QCOMPARE(w.form()->scrollArea->widget(), static_cast<QWidget *>(w.document()));
+    QCOMPARE(w.document()->setup.lineCount, lines);
+    QCOMPARE(w.document()->lineCheck[0]->text(), fieldText(w.document()->setup.lineName[0], 32));
+    QVERIFY(w.document()->lineCheck[0]->isEnabled());
+    QVERIFY(w.form()->actionSave->isEnabled());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(w.document()->importDir(), QDir(examples).absolutePath());
 }
 
 void TestFoundation::chooserCodes_data()
