@@ -218,7 +218,7 @@ namespace
             , separator(sep)
         {
         }
-        void nextLine() { length = cutLineEnd(line, reader.next(line)); }
+        void nextLine() { length = reader.nextWithoutEnd(line); }
         void nextSplit()
         {
             nextLine();

@@ -41,7 +41,7 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
     if (length != 1 || line[0] != '\n')
         return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV line 1 !\nNo dryMate-Vis sampling."));
 
-    length = cutLineFeed(line, reader.next(line));
+    length = reader.nextWithoutFeed(line);
     if (length != 48)
         return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV title line 2 !"));
     std::memset(s.title, 0, sizeof s.title);
@@ -49,7 +49,7 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
     const int end = trimTitle(s.title);
     std::memcpy(s.title + end + 1, " - ", 3);
 
-    length = cutLineFeed(line, reader.next(line));
+    length = reader.nextWithoutFeed(line);
     if (length != 16)
         return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV title line 3 !"));
     std::memcpy(s.title + end + 4, line, 16);
@@ -114,7 +114,8 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
         }
         doc.stateLog->code[count] = DryMate::visStateCode(fields[8].data, fields[8].size);
         ++count;
-        split(line, cutLineFeed(line, reader.next(line)), ';', fields);
+        length = reader.nextWithoutFeed(line);
+        split(line, length, ';', fields);
         if (count == kMaxSamples) {
             tooMany = fields.count == 9;
             break;

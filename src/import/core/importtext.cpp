@@ -57,6 +57,18 @@ int LineReader::next(char *&line)
     }
 }
 
+int LineReader::nextWithoutEnd(char *&line)
+{
+    const int length = next(line);
+    return cutLineEnd(line, length);
+}
+
+int LineReader::nextWithoutFeed(char *&line)
+{
+    const int length = next(line);
+    return cutLineFeed(line, length);
+}
+
 int cutLineEnd(const char *line, int length)
 {
     if (length > 0 && line[length - 1] == '\n')

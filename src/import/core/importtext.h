@@ -18,6 +18,11 @@ class LineReader
 public:
     explicit LineReader(QIODevice &device);
     int next(char *&line);
+    // The next line without its line end (LF or CR LF), or without its line feed
+    // only. The line is read before it is cut: as arguments of one call the two
+    // would run in an unspecified order, and clang cuts a line not yet read.
+    int nextWithoutEnd(char *&line);
+    int nextWithoutFeed(char *&line);
 
 private:
     QIODevice &m_device;

@@ -42,12 +42,12 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
     host.progress(1, 255);
     LineReader reader(file);
     char *line;
-    int length = cutLineEnd(line, reader.next(line));
+    int length = reader.nextWithoutEnd(line);
     if (length > 31)
         return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV title line 1 !"));
     ImportRecord::copyField(s.title, sizeof s.title, line, length);
 
-    length = cutLineEnd(line, reader.next(line));
+    length = reader.nextWithoutEnd(line);
     const char separator = std::memchr(line, ';', static_cast<size_t>(length)) ? ';'
         : std::memchr(line, ',', static_cast<size_t>(length))                  ? ','
                                                                                : '\0';
@@ -71,7 +71,7 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
     }
 
     Fields fields;
-    length = cutLineEnd(line, reader.next(line));
+    length = reader.nextWithoutEnd(line);
     split(line, length, separator, fields);
     for (int j = 0; j < n; ++j) {
         int decimals = 0;
@@ -103,7 +103,7 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
             lines[j]->value[count] = v;
         }
         ++count;
-        length = cutLineEnd(line, reader.next(line));
+        length = reader.nextWithoutEnd(line);
         split(line, length, separator, fields);
         if (step < 256)
             ++step;

@@ -1,0 +1,45 @@
+// What every fuzz target shares: one document for all runs (its buffers are
+// 68 MiB, too much to allocate per input) and a Qt core application.
+#pragma once
+
+#include "chart/core/chartdata.h"
+#include "chart/core/taskhost.h"
+
+#include <QByteArray>
+#include <QCoreApplication>
+#include <cstddef>
+#include <cstdint>
+
+inline ChartData &fuzzDocument()
+{
+    static ChartData *doc = new ChartData;
+    ChartData::initSetup(doc->setup);
+    return *doc;
+}
+
+// Readers translate their messages and some use Qt's file classes.
+inline void makeFuzzApplication(int *argc, char ***argv)
+{
+    static QCoreApplication *app = new QCoreApplication(*argc, *argv);
+    (void)app;
+}
+
+// Splits data at every occurrence of the separator into at most n parts; the
+// missing parts are empty.
+inline QList<QByteArray> splitInput(const uint8_t *data, size_t size, const QByteArray &separator, int n)
+{
+    const QByteArray all(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    QList<QByteArray> parts;
+    int from = 0;
+    while (parts.size() < n - 1) {
+        const int at = all.indexOf(separator, from);
+        if (at < 0)
+            break;
+        parts << all.mid(from, at - from);
+        from = at + separator.size();
+    }
+    parts << all.mid(from);
+    while (parts.size() < n)
+        parts << QByteArray();
+    return parts;
+}
