@@ -4,24 +4,17 @@
 #include "import/core/binarylogreader.h"
 #include "import/core/drymate.h"
 
-#include <QBuffer>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    makeFuzzApplication(argc, argv);
-    return 0;
-}
+TX_FUZZ_INITIALIZE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ChartData &doc = fuzzDocument();
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    FuzzInput input(data, size);
     FixedAnswerHost host(true);
     bool repaired = false;
     // As the program does: the filter only follows a dryMate set.
-    if (readBinaryLog(buffer, doc, host, &repaired).ok() && (doc.setup.flags & kFlagDryMate))
+    if (readBinaryLog(input.device(), doc, host, &repaired).ok() && (doc.setup.flags & kFlagDryMate))
         DryMate::filterImplausible(doc, DryMate::Source::BinarySet);
     return 0;
 }

@@ -10,11 +10,7 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    makeFuzzApplication(argc, argv);
-    return 0;
-}
+TX_FUZZ_INITIALIZE
 
 static void writeFile(const QString &path, const QByteArray &bytes)
 {

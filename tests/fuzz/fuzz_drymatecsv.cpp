@@ -2,21 +2,14 @@
 #include "fuzzsupport.h"
 #include "import/core/drymatecsvreader.h"
 
-#include <QBuffer>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    makeFuzzApplication(argc, argv);
-    return 0;
-}
+TX_FUZZ_INITIALIZE
 
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ChartData &doc = fuzzDocument();
-    QByteArray bytes = QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size));
-    QBuffer buffer(&bytes);
-    buffer.open(QIODevice::ReadOnly);
+    FuzzInput input(data, size);
     FixedAnswerHost host(true);
-    readDryMateCsv(buffer, doc, host);
+    readDryMateCsv(input.device(), doc, host);
     return 0;
 }

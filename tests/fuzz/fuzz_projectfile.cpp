@@ -14,11 +14,7 @@
 #include <cstring>
 #include <zlib.h>
 
-extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)
-{
-    makeFuzzApplication(argc, argv);
-    return 0;
-}
+TX_FUZZ_INITIALIZE
 
 static void appendBlock(QByteArray &to, const QByteArray &block)
 {

@@ -5,6 +5,7 @@
 #include "chart/core/chartdata.h"
 #include "chart/core/taskhost.h"
 
+#include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
 #include <cstddef>
@@ -23,6 +24,31 @@ inline void makeFuzzApplication(int *argc, char ***argv)
     static QCoreApplication *app = new QCoreApplication(*argc, *argv);
     (void)app;
 }
+
+// Every target creates the application before its first input.
+#define TX_FUZZ_INITIALIZE                                                                         \
+    extern "C" int LLVMFuzzerInitialize(int *argc, char ***argv)                                   \
+    {                                                                                              \
+        makeFuzzApplication(argc, argv);                                                           \
+        return 0;                                                                                  \
+    }
+
+// The input as a read-only device over the fuzzer's bytes, without a copy.
+class FuzzInput
+{
+public:
+    FuzzInput(const uint8_t *data, size_t size)
+        : m_bytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size)))
+        , m_buffer(&m_bytes)
+    {
+        m_buffer.open(QIODevice::ReadOnly);
+    }
+    QIODevice &device() { return m_buffer; }
+
+private:
+    QByteArray m_bytes;
+    QBuffer m_buffer;
+};
 
 // Splits data at every occurrence of the separator into at most n parts; the
 // missing parts are empty.
