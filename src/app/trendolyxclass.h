@@ -41,6 +41,12 @@ public:
     Ui::Trendolyx *form() const { return ui; }
     int zoom() const { return zoomMode; }
     QSize fittedSize() const { return fitSize; }
+    int languageCode() const { return language; }
+    QStringList recentProjects() const { return recentFiles; }
+    QActionGroup *recentActions() const { return recentGroup; }
+    QTimer *autoSaveClock() const { return autoSaveTimer; }
+    int autoSaveCount() const { return autoSaveTicks; }
+    QString settingsFolder() const { return settingsDir; }
     // The downloaded updater, started after the event loop has ended.
     QString updaterPath() const { return settingsDir + QStringLiteral("/TrendolyxUpdate.exe"); }
 
@@ -78,6 +84,8 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void updateRecentFiles(const QString &file);
+
     Ui::Trendolyx *ui;
     QString appDir;
     QString projectDir;
