@@ -6,10 +6,10 @@
 #include <QFile>
 #include <QTemporaryDir>
 
-namespace {
-
-struct TestHome
+namespace
 {
+
+struct TestHome {
     QTemporaryDir dir;
     TestHome()
     {

@@ -18,12 +18,13 @@
 #include <QToolBar>
 #include <QtTest>
 
-namespace {
+namespace
+{
 
 QSettings *store()
 {
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
-                         QStringLiteral("Trendolyx"));
+        QStringLiteral("Trendolyx"));
 }
 
 // Replaces the whole preferences file of this run.
@@ -54,8 +55,7 @@ QStringList numbered(int count)
 }
 
 // Counts the language changes a widget is told of.
-struct LanguageChanges : QObject
-{
+struct LanguageChanges : QObject {
     int count = 0;
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -72,7 +72,7 @@ class TestSettings : public QObject
     Q_OBJECT
 
 private slots:
-    void init() { writeStore({{QStringLiteral("Language"), 0}}); }
+    void init() { writeStore({ { QStringLiteral("Language"), 0 } }); }
 
     void startLanguage_data();
     void startLanguage();
@@ -100,7 +100,8 @@ void TestSettings::startLanguage_data()
     QTest::newRow("1: German") << QVariant(1) << 1 << QStringLiteral("Englisch");
     QTest::newRow("0: English") << QVariant(0) << 0 << QStringLiteral("English");
     QTest::newRow("2 kept, English") << QVariant(2) << 2 << QStringLiteral("English");
-    QTest::newRow("not a number: English") << QVariant(QStringLiteral("abc")) << 0 << QStringLiteral("English");
+    QTest::newRow("not a number: English")
+        << QVariant(QStringLiteral("abc")) << 0 << QStringLiteral("English");
 }
 
 void TestSettings::startLanguage()
@@ -138,7 +139,7 @@ void TestSettings::firstStartDefaults()
     // One row of tool bars: project, data, zoom, help.
     QApplication::processEvents();
     const Ui::Trendolyx *ui = w.form();
-    const QList<QToolBar *> row{ui->toolBarProject, ui->toolBarData, ui->toolBarHelp, ui->toolBarView};
+    const QList<QToolBar *> row { ui->toolBarProject, ui->toolBarData, ui->toolBarHelp, ui->toolBarView };
     for (int i = 0; i < row.size(); ++i) {
         QVERIFY(row[i]->isVisible());
         QCOMPARE(w.toolBarArea(row[i]), Qt::TopToolBarArea);
@@ -158,7 +159,8 @@ void TestSettings::firstStartDefaults()
     QVERIFY(saved.value(QStringLiteral("RecentFiles")).toStringList().isEmpty());
     // The help window's defaults: a geometry for a 1920 pixel wide screen, which
     // this smaller one refuses, and a tool bar layout it restores.
-    QVERIFY(saved.value(QStringLiteral("HelpPos")).toByteArray().startsWith(QByteArray::fromHex("01d9d0cb0003")));
+    QVERIFY(
+        saved.value(QStringLiteral("HelpPos")).toByteArray().startsWith(QByteArray::fromHex("01d9d0cb0003")));
     QMainWindow help;
     auto *bar = new QToolBar(&help);
     bar->setObjectName(QStringLiteral("ToolBarHelp"));
@@ -168,16 +170,17 @@ void TestSettings::firstStartDefaults()
 
 void TestSettings::roundTrip()
 {
-    const QVariantMap values{
-        {QStringLiteral("Version"), 17200},
-        {QStringLiteral("HelpPos"), QByteArray("help geometry")},
-        {QStringLiteral("HelpState"), QByteArray("help state")},
-        {QStringLiteral("RecentFiles"), QStringList{QStringLiteral("/a/one.gpx"), QStringLiteral("/b/two.gpx")}},
-        {QStringLiteral("Language"), 0},
-        {QStringLiteral("Update"), true},
-        {QStringLiteral("AutoSave"), true},
-        {QStringLiteral("ProjectDir"), QStringLiteral("/projects")},
-        {QStringLiteral("ImportDir"), QStringLiteral("/imports")},
+    const QVariantMap values {
+        { QStringLiteral("Version"), 17200 },
+        { QStringLiteral("HelpPos"), QByteArray("help geometry") },
+        { QStringLiteral("HelpState"), QByteArray("help state") },
+        { QStringLiteral("RecentFiles"),
+            QStringList { QStringLiteral("/a/one.gpx"), QStringLiteral("/b/two.gpx") } },
+        { QStringLiteral("Language"), 0 },
+        { QStringLiteral("Update"), true },
+        { QStringLiteral("AutoSave"), true },
+        { QStringLiteral("ProjectDir"), QStringLiteral("/projects") },
+        { QStringLiteral("ImportDir"), QStringLiteral("/imports") },
     };
     writeStore(values);
     const QString dir = QDir::tempPath();
@@ -216,18 +219,21 @@ void TestSettings::recentList_data()
     QTest::addColumn<QStringList>("stored");
     QTest::addColumn<QString>("opened");
     QTest::addColumn<QStringList>("expected");
-    QTest::newRow("first") << QStringList() << QStringLiteral("/x.gpx") << QStringList{QStringLiteral("/x.gpx")};
-    QTest::newRow("same project again") << numbered(3) << QStringLiteral("/data/p2.gpx")
-                                        << QStringList{QStringLiteral("/data/p2.gpx"), QStringLiteral("/data/p1.gpx"),
-                                                       QStringLiteral("/data/p3.gpx")};
+    QTest::newRow("first") << QStringList() << QStringLiteral("/x.gpx")
+                           << QStringList { QStringLiteral("/x.gpx") };
+    QTest::newRow("same project again")
+        << numbered(3) << QStringLiteral("/data/p2.gpx")
+        << QStringList { QStringLiteral("/data/p2.gpx"), QStringLiteral("/data/p1.gpx"),
+               QStringLiteral("/data/p3.gpx") };
     QTest::newRow("case counts") << numbered(1) << QStringLiteral("/DATA/p1.gpx")
-                                 << QStringList{QStringLiteral("/DATA/p1.gpx"), QStringLiteral("/data/p1.gpx")};
+                                 << QStringList { QStringLiteral("/DATA/p1.gpx"),
+                                        QStringLiteral("/data/p1.gpx") };
     QTest::newRow("17th drops the oldest") << numbered(16) << QStringLiteral("/x.gpx")
-                                           << QStringList{QStringLiteral("/x.gpx")} + numbered(15);
+                                           << QStringList { QStringLiteral("/x.gpx") } + numbered(15);
     QTest::newRow("16 with the same one") << numbered(16) << QStringLiteral("/data/p16.gpx")
-                                          << QStringList{QStringLiteral("/data/p16.gpx")} + numbered(15);
+                                          << QStringList { QStringLiteral("/data/p16.gpx") } + numbered(15);
     QTest::newRow("20 by hand grow to 21") << numbered(20) << QStringLiteral("/x.gpx")
-                                           << QStringList{QStringLiteral("/x.gpx")} + numbered(20);
+                                           << QStringList { QStringLiteral("/x.gpx") } + numbered(20);
 }
 
 void TestSettings::recentList()
@@ -235,7 +241,7 @@ void TestSettings::recentList()
     QFETCH(QStringList, stored);
     QFETCH(QString, opened);
     QFETCH(QStringList, expected);
-    writeStore({{QStringLiteral("Language"), 0}, {QStringLiteral("RecentFiles"), stored}});
+    writeStore({ { QStringLiteral("Language"), 0 }, { QStringLiteral("RecentFiles"), stored } });
     const QString dir = QDir::tempPath();
     TrendolyxClass w(&dir);
     QCOMPARE(w.recentProjects(), stored);
@@ -255,8 +261,8 @@ void TestSettings::recentList()
 void TestSettings::recentEntryThatCannotBeOpened()
 {
     QTemporaryDir tmp;
-    const QStringList stored{tmp.filePath(QStringLiteral("gone.gpx")), QStringLiteral("/data/p1.gpx")};
-    writeStore({{QStringLiteral("Language"), 0}, {QStringLiteral("RecentFiles"), stored}});
+    const QStringList stored { tmp.filePath(QStringLiteral("gone.gpx")), QStringLiteral("/data/p1.gpx") };
+    writeStore({ { QStringLiteral("Language"), 0 }, { QStringLiteral("RecentFiles"), stored } });
     const QString dir = QDir::tempPath();
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
@@ -365,7 +371,7 @@ void TestSettings::switchLanguage()
     QCOMPARE(ui->actionSave->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
     QCOMPARE(QCoreApplication::translate("TrendolyxClass", "Trendolyx - Noname [*]"),
-             QStringLiteral("Trendolyx - Unbenannt [*]"));
+        QStringLiteral("Trendolyx - Unbenannt [*]"));
 
     const int afterFirst = changes.count;
     w.s_deutsch(); // already German: nothing loaded again

@@ -7,10 +7,10 @@
 #include <QXmlStreamReader>
 #include <QtTest>
 
-namespace {
-
-struct Message
+namespace
 {
+
+struct Message {
     QString context;
     QString source;
     QString translation;
@@ -83,9 +83,9 @@ void TestTranslation::everySourceTextTranslated()
 
     QProcess lupdate;
     lupdate.setWorkingDirectory(root);
-    lupdate.start(QStringLiteral(TX_LUPDATE), {QStringLiteral("-locations"), QStringLiteral("none"),
-                                              QStringLiteral("-no-obsolete"), QStringLiteral("src"),
-                                              QStringLiteral("forms"), QStringLiteral("-ts"), extracted});
+    lupdate.start(QStringLiteral(TX_LUPDATE),
+        { QStringLiteral("-locations"), QStringLiteral("none"), QStringLiteral("-no-obsolete"),
+            QStringLiteral("src"), QStringLiteral("forms"), QStringLiteral("-ts"), extracted });
     QVERIFY2(lupdate.waitForFinished(120000), "lupdate did not finish");
     QVERIFY2(lupdate.exitCode() == 0, lupdate.readAllStandardError().constData());
 
@@ -98,12 +98,12 @@ void TestTranslation::everySourceTextTranslated()
 
     QHash<QPair<QString, QString>, Message> german;
     for (const Message &m : committed)
-        german.insert({m.context, m.source}, m);
+        german.insert({ m.context, m.source }, m);
 
     QStringList faults;
     for (const Message &m : sources) {
         const QString where = m.context + QStringLiteral(": \"") + m.source + QLatin1Char('"');
-        const auto it = german.constFind({m.context, m.source});
+        const auto it = german.constFind({ m.context, m.source });
         if (it == german.constEnd())
             faults << where + QStringLiteral(" has no German text");
         else if (!it->finished || it->translation.isEmpty())

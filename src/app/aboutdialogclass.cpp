@@ -18,7 +18,10 @@ AboutDialogClass::AboutDialogClass(QWidget *parent)
     exec();
 }
 
-AboutDialogClass::~AboutDialogClass() { delete ui; }
+AboutDialogClass::~AboutDialogClass()
+{
+    delete ui;
+}
 
 QString AboutDialogClass::aboutText()
 {

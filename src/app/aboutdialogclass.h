@@ -4,7 +4,8 @@
 #include <QDialog>
 #include <QPointer>
 
-namespace Ui {
+namespace Ui
+{
 class aboutDialog;
 }
 class QMainWindow;

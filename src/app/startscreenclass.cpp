@@ -7,10 +7,11 @@
 #include <QScreen>
 #include <QTimer>
 
-namespace {
+namespace
+{
 constexpr int kTickMs = 5;
 constexpr int kStep = 2;
-constexpr int kEnd = 250;   // 125 ticks
+constexpr int kEnd = 250; // 125 ticks
 constexpr int kBarEnd = 100; // the bar is full after 50 ticks
 } // namespace
 
@@ -30,7 +31,10 @@ StartScreenClass::StartScreenClass()
     show();
 }
 
-StartScreenClass::~StartScreenClass() { delete ui; }
+StartScreenClass::~StartScreenClass()
+{
+    delete ui;
+}
 
 QPoint StartScreenClass::centredOn(const QSize &screen)
 {

@@ -4,7 +4,8 @@
 #include <QPoint>
 #include <QWidget>
 
-namespace Ui {
+namespace Ui
+{
 class StartForm;
 }
 class QEventLoop;

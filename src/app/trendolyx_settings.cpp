@@ -10,20 +10,20 @@
 #include <QSettings>
 #include <QTimer>
 #include <QToolBar>
-
 #include <memory>
 
-namespace {
+namespace
+{
 
 constexpr int kSettingsVersion = 17200;
 constexpr int kRecentLimit = 16;
 constexpr int kAutoSaveInterval = 10000; // ms
-constexpr int kAutoSaveTicks = 90;       // 15 minutes of unsaved changes
+constexpr int kAutoSaveTicks = 90; // 15 minutes of unsaved changes
 
 QSettings *openSettings()
 {
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
-                         QStringLiteral("Trendolyx"));
+        QStringLiteral("Trendolyx"));
 }
 
 // A window geometry in the layout of QWidget::saveGeometry (format 3.0), so a
@@ -40,12 +40,14 @@ QByteArray defaultGeometry(const QRect &frame, const QRect &normal)
 
 QByteArray defaultMainGeometry()
 {
-    return defaultGeometry(QRect(QPoint(287, 107), QPoint(1493, 915)), QRect(QPoint(295, 137), QPoint(1485, 907)));
+    return defaultGeometry(
+        QRect(QPoint(287, 107), QPoint(1493, 915)), QRect(QPoint(295, 137), QPoint(1485, 907)));
 }
 
 QByteArray defaultHelpGeometry()
 {
-    return defaultGeometry(QRect(QPoint(443, 34), QPoint(1431, 975)), QRect(QPoint(451, 64), QPoint(1423, 967)));
+    return defaultGeometry(
+        QRect(QPoint(443, 34), QPoint(1431, 975)), QRect(QPoint(451, 64), QPoint(1423, 967)));
 }
 
 // The help window's tool bar, visible in the top area.
@@ -75,7 +77,7 @@ void TrendolyxClass::loadSettings()
         restoreState(state.toByteArray(), 0);
     } else {
         // One row in the top area: project, data, zoom, help.
-        for (QToolBar *bar : {ui->toolBarProject, ui->toolBarData, ui->toolBarHelp, ui->toolBarView}) {
+        for (QToolBar *bar : { ui->toolBarProject, ui->toolBarData, ui->toolBarHelp, ui->toolBarView }) {
             addToolBar(Qt::TopToolBarArea, bar);
             bar->show();
         }
@@ -136,7 +138,8 @@ void TrendolyxClass::updateRecentFiles(const QString &file)
     recentFiles.prepend(file);
 
     while (recentGroup->actions().size() < recentFiles.size()) {
-        auto *action = new QAction(QIcon(QStringLiteral(":/new/prefix1/resources/open.png")), QString(), this);
+        auto *action
+            = new QAction(QIcon(QStringLiteral(":/new/prefix1/resources/open.png")), QString(), this);
         ui->menuRecentFiles->addAction(action);
         recentGroup->addAction(action);
     }

@@ -1,7 +1,7 @@
 #include "trendolyxclass.h"
 
-#include "chart/txchartclass.h"
 #include "aboutdialogclass.h"
+#include "chart/txchartclass.h"
 #include "dialogseam.h"
 #include "import/importdialogclass.h"
 #include "startscreenclass.h"
