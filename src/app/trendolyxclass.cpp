@@ -2,6 +2,7 @@
 
 #include "chart/txchartclass.h"
 #include "dialogseam.h"
+#include "helpwindowclass.h"
 #include "import/importdialogclass.h"
 #include "ui_Trendolyx.h"
 
@@ -67,6 +68,7 @@ TrendolyxClass::~TrendolyxClass()
         delete chart;
         chart = nullptr;
     }
+    delete helpWindow; // it has no parent
     delete ui;
 }
 
@@ -225,7 +227,6 @@ void TrendolyxClass::s_webUpdateReady(int state)
 void TrendolyxClass::loadSettings() {}
 void TrendolyxClass::saveSettings() {}
 void TrendolyxClass::startWebCheck() {}
-void TrendolyxClass::s_help(QWidget *, QString *) {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
     if (geometry)

@@ -11,6 +11,7 @@ namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
+class HelpWindowClass;
 class QTimer;
 class QAction;
 
@@ -41,6 +42,7 @@ public:
     Ui::Trendolyx *form() const { return ui; }
     int zoom() const { return zoomMode; }
     QSize fittedSize() const { return fitSize; }
+    HelpWindowClass *help() const { return helpWindow; }
     // The downloaded updater, started after the event loop has ended.
     QString updaterPath() const { return settingsDir + QStringLiteral("/TrendolyxUpdate.exe"); }
 
@@ -84,7 +86,7 @@ private:
     QString importDir;
     QString settingsDir;
     int zoomMode = kFitPage;
-    QWidget *helpWindow = nullptr;
+    HelpWindowClass *helpWindow = nullptr;
     QStringList recentFiles;
     QActionGroup *recentGroup = nullptr;
     QByteArray helpGeometry;
