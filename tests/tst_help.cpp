@@ -29,8 +29,7 @@ static void writeFile(const QString &path, const QString &text)
 }
 
 // Records whether the window system counts a window as blocked by a modal one.
-struct BlockWatch : QObject
-{
+struct BlockWatch : QObject {
     bool blocked = false;
     bool eventFilter(QObject *, QEvent *e) override
     {
@@ -69,9 +68,9 @@ private slots:
 void TestHelp::initTestCase()
 {
     QVERIFY(m_app.isValid());
-    for (const char *lang : {"en", "de"}) {
+    for (const char *lang : { "en", "de" }) {
         const QString dir = appDir() + QStringLiteral("/help/") + QLatin1String(lang) + QLatin1Char('/');
-        for (const char *page : {"index", "search", "choose", "settings"})
+        for (const char *page : { "index", "search", "choose", "settings" })
             writeFile(dir + QLatin1String(page) + QStringLiteral(".html"),
                 QStringLiteral("<html><body><h1>%1 %2</h1><p>First paragraph.</p><p>Second paragraph.</p>"
                                "<p><a href=\"settings.html\">settings</a></p></body></html>")
@@ -121,11 +120,16 @@ void TestHelp::pageRule_data()
     QTest::addColumn<QString>("shown");
     QTest::addColumn<bool>("previousEnabled");
 
-    QTest::newRow("choose-data dialog") << true << "choose.html" << "choose.html" << true;
-    QTest::newRow("settings dialog") << true << "settings.html" << "settings.html" << true;
-    QTest::newRow("start page asked for") << true << "index.html" << "index.html" << false;
-    QTest::newRow("page without parent") << false << "choose.html" << "index.html" << false;
-    QTest::newRow("empty page name") << true << "" << "index.html" << false;
+    QTest::newRow("choose-data dialog") << true << "choose.html"
+                                        << "choose.html" << true;
+    QTest::newRow("settings dialog") << true << "settings.html"
+                                     << "settings.html" << true;
+    QTest::newRow("start page asked for") << true << "index.html"
+                                          << "index.html" << false;
+    QTest::newRow("page without parent") << false << "choose.html"
+                                         << "index.html" << false;
+    QTest::newRow("empty page name") << true << ""
+                                     << "index.html" << false;
 }
 
 void TestHelp::pageRule()
@@ -273,7 +277,7 @@ void TestHelp::print()
         return;
 
     QProcess p;
-    p.start(QStringLiteral("pdftotext"), {pdf, QStringLiteral("-")});
+    p.start(QStringLiteral("pdftotext"), { pdf, QStringLiteral("-") });
     QVERIFY(p.waitForFinished(30000));
     const QString text = QString::fromUtf8(p.readAllStandardOutput());
     QVERIFY2(text.contains(QStringLiteral("First paragraph.")), qPrintable(text));
@@ -334,9 +338,10 @@ void TestHelp::shippedPages()
     const QDir dir(root + lang);
     QVERIFY2(dir.exists(), qPrintable(dir.path()));
 
-    const QStringList pages = dir.entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name);
-    QCOMPARE(pages, QDir(root + QStringLiteral("en")).entryList({QStringLiteral("*.html")}, QDir::Files, QDir::Name));
-    for (const char *required : {"index.html", "search.html", "choose.html", "settings.html"})
+    const QStringList pages = dir.entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name);
+    QCOMPARE(pages,
+        QDir(root + QStringLiteral("en")).entryList({ QStringLiteral("*.html") }, QDir::Files, QDir::Name));
+    for (const char *required : { "index.html", "search.html", "choose.html", "settings.html" })
         QVERIFY2(pages.contains(QLatin1String(required)), required);
 
     const QRegularExpression link(QStringLiteral("(href|src)=\"([^\"]+)\""));
@@ -376,7 +381,8 @@ void TestHelp::shippedPages()
         if (page != QLatin1String("index.html"))
             QVERIFY2(linked[QStringLiteral("index.html")].contains(page), qPrintable("index misses " + page));
         if (page != QLatin1String("search.html"))
-            QVERIFY2(linked[QStringLiteral("search.html")].contains(page), qPrintable("search misses " + page));
+            QVERIFY2(
+                linked[QStringLiteral("search.html")].contains(page), qPrintable("search misses " + page));
         QVERIFY2(linked[page].contains(QStringLiteral("index.html")) || page == QLatin1String("index.html"),
             qPrintable(page + " has no way back to the start page"));
     }

@@ -11,7 +11,7 @@
 
 QString helpFolder(const QString &appDir, int language)
 {
-    static const char *const folders[] = {"en", "de", "fr", "it"};
+    static const char *const folders[] = { "en", "de", "fr", "it" };
     if (language < 0 || language > 3)
         return QString();
     QString base = appDir + QStringLiteral("/help");
@@ -20,7 +20,10 @@ QString helpFolder(const QString &appDir, int language)
     return base + QLatin1Char('/') + QLatin1String(folders[language]);
 }
 
-static QUrl pageUrl(const QString &page) { return QUrl(page, QUrl::TolerantMode); }
+static QUrl pageUrl(const QString &page)
+{
+    return QUrl(page, QUrl::TolerantMode);
+}
 
 HelpWindowClass::HelpWindowClass(const QString *appDir, QWidget *parent, const QString *page, int language)
     : QMainWindow(parent)
@@ -58,9 +61,15 @@ HelpWindowClass::HelpWindowClass(const QString *appDir, QWidget *parent, const Q
     ui->actionNext->setEnabled(false);
 }
 
-HelpWindowClass::~HelpWindowClass() { delete ui; }
+HelpWindowClass::~HelpWindowClass()
+{
+    delete ui;
+}
 
-QTextBrowser *HelpWindowClass::browser() const { return ui->helpBrowser; }
+QTextBrowser *HelpWindowClass::browser() const
+{
+    return ui->helpBrowser;
+}
 
 void HelpWindowClass::showPage(const QString *page)
 {

@@ -6,7 +6,8 @@
 #include <QMainWindow>
 #include <QStringList>
 
-namespace Ui {
+namespace Ui
+{
 class HelpWindow;
 }
 class QTextBrowser;

@@ -25,9 +25,9 @@ void TrendolyxClass::s_help(QWidget *parent, QString *hName)
     QWidget *asking = parent ? parent->window() : nullptr;
     if (QWindow *handle = helpWindow->windowHandle())
         handle->setTransientParent(asking && asking->windowModality() == Qt::ApplicationModal
-                                           && asking->windowHandle() && asking->isVisible()
-                                       ? asking->windowHandle()
-                                       : nullptr);
+                    && asking->windowHandle() && asking->isVisible()
+                ? asking->windowHandle()
+                : nullptr);
 
     if (helpWindow->isMinimized())
         helpWindow->showNormal();

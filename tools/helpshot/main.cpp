@@ -25,7 +25,7 @@ int main(int argc, char **argv)
     }
     QString project = QDir(args[1]).absolutePath();
     const bool german = args[2] == QLatin1String("de");
-    const int width = args.size() > 4 ? args[4].toInt() : 720;
+    const int width = args.size() > 4 ? args[4].toInt() : 600;
 
     {
         QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
