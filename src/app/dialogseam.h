@@ -7,11 +7,13 @@
 #include <QString>
 #include <QStringList>
 
+class QPrintDialog;
+
 namespace DialogSeam {
 
 struct Shown
 {
-    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile };
+    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print };
     Kind kind;
     QString title; // caption for file dialogs
     QString text;  // filter for file dialogs
@@ -38,5 +40,11 @@ void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+
+// Runs a print dialog; true when the user accepted it. A script accepts on the next
+// answer Yes and records the title, with the text "selection" when the dialog offered
+// to print the selection only; an accepted scripted dialog prints to the next file
+// name as PDF, choosing the selection whenever it was offered.
+bool execPrintDialog(QPrintDialog *dialog);
 
 } // namespace DialogSeam

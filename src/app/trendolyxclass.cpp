@@ -3,6 +3,7 @@
 #include "aboutdialogclass.h"
 #include "chart/txchartclass.h"
 #include "dialogseam.h"
+#include "helpwindowclass.h"
 #include "import/importdialogclass.h"
 #include "startscreenclass.h"
 #include "ui_Trendolyx.h"
@@ -79,6 +80,7 @@ TrendolyxClass::~TrendolyxClass()
         delete chart;
         chart = nullptr;
     }
+    delete helpWindow; // it has no parent
     delete ui;
 }
 
@@ -229,7 +231,6 @@ void TrendolyxClass::s_webUpdateReady(int state)
 
 // Help and the online update come with their own releases; until then these do nothing.
 void TrendolyxClass::startWebCheck() {}
-void TrendolyxClass::s_help(QWidget *, QString *) {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
     if (geometry)

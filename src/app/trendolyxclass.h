@@ -11,6 +11,7 @@ namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
+class HelpWindowClass;
 class QTimer;
 class QAction;
 
@@ -47,6 +48,7 @@ public:
     QTimer *autoSaveClock() const { return autoSaveTimer; }
     int autoSaveCount() const { return autoSaveTicks; }
     QString settingsFolder() const { return settingsDir; }
+    HelpWindowClass *help() const { return helpWindow; }
     // The downloaded updater, started after the event loop has ended.
     QString updaterPath() const { return settingsDir + QStringLiteral("/TrendolyxUpdate.exe"); }
 
@@ -92,7 +94,7 @@ private:
     QString importDir;
     QString settingsDir;
     int zoomMode = kFitPage;
-    QWidget *helpWindow = nullptr;
+    HelpWindowClass *helpWindow = nullptr;
     QStringList recentFiles;
     QActionGroup *recentGroup = nullptr;
     QByteArray helpGeometry;
