@@ -1,5 +1,6 @@
 #include "dialogseam.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 
 namespace DialogSeam {
@@ -64,6 +65,15 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     if (g_script)
         return scriptedName(Shown::SaveFile, caption, filter);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QColor getColor(const QColor &initial, QWidget *parent, const QString &title)
+{
+    if (g_script) {
+        g_script->shown.append({Shown::Color, title, initial.name()});
+        return g_script->colors.isEmpty() ? QColor() : g_script->colors.takeFirst();
+    }
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 } // namespace DialogSeam
