@@ -455,7 +455,6 @@ void TestDialogs::valuesKeepTheirOwnDecimals()
     doc.s.axisMin[1] = 1.25;
     doc.s.axisMax[1] = 7.75;
     doc.s.lineDecimals[1] = 2;
-    doc.s.lineDecimals[0] = 3;
     SettingsDialogClass dialog(nullptr, &doc.s);
     auto *min = child<QDoubleSpinBox>(&dialog, "spinMin");
     QCOMPARE(min->decimals(), 3);
@@ -463,10 +462,15 @@ void TestDialogs::valuesKeepTheirOwnDecimals()
     child<QSpinBox>(&dialog, "spinIndex")->setValue(2);
     QCOMPARE(min->text(), QStringLiteral("1.25"));
     QCOMPARE(child<QDoubleSpinBox>(&dialog, "spinMax")->text(), QStringLiteral("7.75"));
+    // Changed decimals apply to both axis boxes at once.
+    child<QSpinBox>(&dialog, "spinDecimals")->setValue(3);
+    QCOMPARE(child<QDoubleSpinBox>(&dialog, "spinMax")->decimals(), 3);
+    min->setValue(1.125);
     button(&dialog, QDialogButtonBox::Ok)->click();
     QCOMPARE(dialog.chartSetup()->axisMin[0], 12.346);
-    QCOMPARE(dialog.chartSetup()->axisMin[1], 1.25);
+    QCOMPARE(dialog.chartSetup()->axisMin[1], 1.125);
     QCOMPARE(dialog.chartSetup()->axisMax[1], 7.75);
+    QCOMPARE(int(dialog.chartSetup()->lineDecimals[1]), 3);
 }
 
 void TestDialogs::untouchedOkKeepsRecord()

@@ -30,6 +30,16 @@ inline void loadAxisValue(QDoubleSpinBox *spin, double value, int decimals)
     spin->setValue(value);
 }
 
+// The axis boxes follow the decimals the user sets, so that they always show
+// (and OK stores) values with the line's own decimals.
+template <typename Form> void followDecimals(Form *ui)
+{
+    QObject::connect(ui->spinDecimals, QOverload<int>::of(&QSpinBox::valueChanged), ui->spinMin, [ui](int d) {
+        ui->spinMin->setDecimals(d);
+        ui->spinMax->setDecimals(d);
+    });
+}
+
 template <typename Form> void load(Form *ui, ColorButtonClass *color, const ChartSetup &setup, int line)
 {
     const LineWidgetValues v = lineWidgetValues(setup, line);

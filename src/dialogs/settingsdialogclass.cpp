@@ -46,7 +46,8 @@ SettingsDialogClass::SettingsDialogClass(QWidget *parent, const ChartSetup *reco
     ui->dateEnd->setDateTime(QDateTime::fromMSecsSinceEpoch(m_setup.rangeEnd));
 
     m_colorButton = LineWidgets::insertColorButton(ui);
-    ui->spinIndex->setMaximum(m_setup.lineCount);
+    LineWidgets::followDecimals(ui);
+    ui->spinIndex->setMaximum(qBound(0, m_setup.lineCount, kLineCount));
     m_line = -1;
     s_indexChanged(1);
 
