@@ -12,7 +12,9 @@
 #include <QDateEdit>
 #include <QDialogButtonBox>
 #include <QDoubleSpinBox>
+#include <QGroupBox>
 #include <QHBoxLayout>
+#include <QLabel>
 #include <QLineEdit>
 #include <QPushButton>
 #include <QRadioButton>
@@ -20,6 +22,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QTranslator>
 #include <QtTest>
 #include <cstring>
 #include <functional>
@@ -162,6 +165,8 @@ private slots:
     void chooseWithoutLines();
     void helpFromEveryDialog_data();
     void helpFromEveryDialog();
+
+    void germanTexts();
 };
 
 // ---- rules -----------------------------------------------------------------
@@ -956,6 +961,56 @@ void TestDialogs::helpFromEveryDialog()
     QVERIFY(qobject_cast<QDialog *>(shown));
     QCOMPARE(page, DATA(QString, page));
     QVERIFY(openAfterHelp);
+}
+
+// The German interface: form texts, code texts and the table, each in its own context.
+void TestDialogs::germanTexts()
+{
+    QTranslator de;
+    QVERIFY(de.load(QStringLiteral(":/new/prefix1/resources/Trendolyx_de.qm")));
+    QCoreApplication::installTranslator(&de);
+    auto restore = qScopeGuard([&de] { QCoreApplication::removeTranslator(&de); });
+
+    Doc doc(2, 100);
+    doc.d->lineData[1]->value[0] = kMissingValue;
+    doc.s.lineFlags[1] = kLineShown;
+    doc.s.lineFlags[0] = kLineShown;
+    ScriptedDialogs dialogs;
+    dialogs.script.colors << QColor();
+    {
+        SettingsDialogClass d(nullptr, &doc.s);
+        QCOMPARE(d.windowTitle(), QStringLiteral("Diagramm Einstellungen"));
+        QCOMPARE(child<QGroupBox>(&d, "groupData")->title(), QStringLiteral("Einstellung Datenreihen"));
+        QCOMPARE(child<QRadioButton>(&d, "radioSpline")->text(),
+            QStringLiteral("Spline (ben\u00f6tigt schnelle CPU)"));
+        QCOMPARE(child<QLabel>(&d, "labelDecimals")->text(), QStringLiteral("Dez. Stellen:"));
+        qobject_cast<QPushButton *>(child<QHBoxLayout>(&d, "lineLayout")->itemAt(1)->widget())->click();
+        button(&d, QDialogButtonBox::Ok)->click();
+    }
+    {
+        SettingsSmallDialogClass d(nullptr, &doc.s, 0);
+        QCOMPARE(child<QCheckBox>(&d, "checkEnabled")->text(), QStringLiteral("Anzeigen"));
+        button(&d, QDialogButtonBox::Ok)->click();
+    }
+    QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Farbe Einstellen"));
+    QCOMPARE(dialogs.script.shown[1].title, QStringLiteral("Fehler"));
+    QCOMPARE(dialogs.script.shown[1].text, QStringLiteral("Es muss mindestens 1 Achse angezeigt werden !"));
+    QCOMPARE(dialogs.script.shown[2].text, QStringLiteral("Es muss mindestens 1 Achse angezeigt werden !"));
+
+    ChooseDialogClass d(nullptr, &doc.s);
+    d.setLineData(0, doc.d->lineData[0]);
+    d.setLineData(1, doc.d->lineData[1]);
+    d.fillTable();
+    QCOMPARE(d.windowTitle(), QStringLiteral("Daten ausw\u00e4hlen"));
+    QAbstractItemModel *m = child<QTableView>(&d, "tableChoose")->model();
+    QCOMPARE(m->headerData(0, Qt::Horizontal).toString(), QStringLiteral("Datum/Uhrzeit"));
+    QCOMPARE(m->index(0, 2).data().toString(), QStringLiteral("Ung\u00fcltig"));
+    child<QTableView>(&d, "tableChoose")
+        ->selectionModel()
+        ->select(m->index(3, 0), QItemSelectionModel::ClearAndSelect | QItemSelectionModel::Rows);
+    button(&d, QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialogs.script.shown.last().title, QStringLiteral("Trendolyx Fehler"));
+    QCOMPARE(dialogs.script.shown.last().text, QStringLiteral("Bitte mindestens 16 Zeilen ausw\u00e4hlen !"));
 }
 
 QTEST_MAIN(TestDialogs)
