@@ -1,5 +1,6 @@
 #include "dialogseam.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
 #include <QPrintDialog>
 #include <QPrinter>
@@ -82,6 +83,15 @@ bool execPrintDialog(QPrintDialog *dialog)
         printer->setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
     }
     return accepted;
+}
+
+QColor getColor(const QColor &initial, QWidget *parent, const QString &title)
+{
+    if (g_script) {
+        g_script->shown.append({Shown::Color, title, initial.name()});
+        return g_script->colors.isEmpty() ? QColor() : g_script->colors.takeFirst();
+    }
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 } // namespace DialogSeam

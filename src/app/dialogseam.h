@@ -2,6 +2,7 @@
 // tests can script the answers and read what the user was shown.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
@@ -13,18 +14,20 @@ namespace DialogSeam {
 
 struct Shown
 {
-    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print };
+    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print, Color };
     Kind kind;
-    QString title; // caption for file dialogs
-    QString text;  // filter for file dialogs
+    QString title; // caption for file and colour dialogs
+    QString text;  // filter for file dialogs, initial colour (#rrggbb) for colour dialogs
 };
 
 // While a script is installed nothing is shown: questions take the next answer
-// (No when none is left), file dialogs the next file name (empty when none is left).
+// (No when none is left), file dialogs the next file name (empty when none is left),
+// colour dialogs the next colour (an invalid colour, as on Cancel, when none is left).
 struct Script
 {
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames;
+    QList<QColor> colors;
     QList<Shown> shown;
 };
 
@@ -46,5 +49,8 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 // to print the selection only; an accepted scripted dialog prints to the next file
 // name as PDF, choosing the selection whenever it was offered.
 bool execPrintDialog(QPrintDialog *dialog);
+
+// The standard colour dialog; an invalid colour when the user cancelled.
+QColor getColor(const QColor &initial, QWidget *parent, const QString &title);
 
 } // namespace DialogSeam
