@@ -4,9 +4,13 @@
 #include "dialogseam.h"
 #include "import/importdialogclass.h"
 #include "ui_Trendolyx.h"
+#include "update/txupdateclass.h"
+#include "update/webupdateclass.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 int exitAction = 0;
@@ -60,6 +64,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
 
 TrendolyxClass::~TrendolyxClass()
 {
+    delete webUpdate; // a check whose server never answered
     if (chart) {
         chart->disconnect();
         if (ui->scrollArea->widget() == chart)
@@ -207,6 +212,28 @@ void TrendolyxClass::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TrendolyxClass::startWebCheck()
+{
+    if (webUpdate || !ui->actionAutoUpdate->isChecked())
+        return;
+    const QString version = QString::fromLatin1(kProgramVersion);
+    webUpdate = new WebUpdateClass(&version, updateSettings);
+    connect(webUpdate, &WebUpdateClass::m_webUpdateReady, this, &TrendolyxClass::s_webUpdateReady);
+}
+
+void TrendolyxClass::s_update()
+{
+    const QString version = QString::fromLatin1(kProgramVersion);
+    auto *dialog = new TXUpdateClass(this, &version, &settingsDir, updateSettings);
+    const bool stored = dialog->exec() == QDialog::Accepted;
+    dialog->deleteLater();
+    if (stored) {
+        // Kept even if the close is cancelled: the updater starts when the program ends.
+        exitAction = 257;
+        close();
+    }
+}
+
 void TrendolyxClass::s_webUpdateReady(int state)
 {
     if (state != 0
@@ -222,9 +249,19 @@ void TrendolyxClass::s_webUpdateReady(int state)
 
 // Preferences, languages, help, about and the online update come with their own
 // releases; until then these do nothing.
-void TrendolyxClass::loadSettings() {}
-void TrendolyxClass::saveSettings() {}
-void TrendolyxClass::startWebCheck() {}
+void TrendolyxClass::loadSettings()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+                       QStringLiteral("Trendolyx"));
+    settingsDir = QFileInfo(settings.fileName()).absolutePath();
+    updateSettings = readUpdateSettings(settings);
+}
+void TrendolyxClass::saveSettings()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+                       QStringLiteral("Trendolyx"));
+    writeUpdateSettings(settings, updateSettings);
+}
 void TrendolyxClass::s_help(QWidget *, QString *) {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
@@ -238,7 +275,6 @@ void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
     }
 }
 void TrendolyxClass::s_about() {}
-void TrendolyxClass::s_update() {}
 void TrendolyxClass::s_openRecentFile(QAction *) {}
 void TrendolyxClass::s_autoSave(bool) {}
 void TrendolyxClass::s_doAutoSave() {}

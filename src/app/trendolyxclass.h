@@ -7,10 +7,13 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "update/core/updatesettings.h"
+
 namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
+class WebUpdateClass;
 class QTimer;
 class QAction;
 
@@ -91,7 +94,8 @@ private:
     QByteArray helpState;
     QTimer *autoSaveTimer = nullptr;
     int autoSaveTicks = 0;
-    QObject *webUpdate = nullptr;
+    WebUpdateClass *webUpdate = nullptr;
+    UpdateSettings updateSettings;
     TXChartClass *chart = nullptr;
     QTranslator appTranslator;
     QTranslator qtTranslator;
