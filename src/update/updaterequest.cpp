@@ -21,9 +21,10 @@ QNetworkRequest updateRequest(const UpdateSettings &settings, const char *path, 
             return QNetworkRequest();
         }
         // Setting authorities explicitly ends Qt's on-demand loading of the
-        // system's, so they are listed as well.
+        // system's, so they are listed as well (read once: parsing them is slow).
+        static const QList<QSslCertificate> system = QSslConfiguration::systemCaCertificates();
         QSslConfiguration ssl = QSslConfiguration::defaultConfiguration();
-        ssl.setCaCertificates(QSslConfiguration::systemCaCertificates() + extra);
+        ssl.setCaCertificates(system + extra);
         request.setSslConfiguration(ssl);
     }
     return request;
