@@ -658,17 +658,23 @@ void TestUpdate::handOver()
 void TestUpdate::backgroundQuestion_data()
 {
     QTest::addColumn<bool>("autoCheck");
+    QTest::addColumn<QByteArray>("offered");
     QTest::addColumn<int>("answer");
-    QTest::newRow("yes opens the update dialog") << true << int(QMessageBox::Yes);
-    QTest::newRow("no changes nothing") << true << int(QMessageBox::No);
-    QTest::newRow("check switched off") << false << int(QMessageBox::Yes);
+    const QByteArray newer = versionFile("1.7.201", 300);
+    QTest::newRow("yes opens the update dialog") << true << newer << int(QMessageBox::Yes);
+    QTest::newRow("no changes nothing") << true << newer << int(QMessageBox::No);
+    QTest::newRow("nothing newer: no question") << true << versionFile("1.7.200", 300) << int(QMessageBox::Yes);
+    QTest::newRow("13 bytes: no question") << true << newer + 'x' << int(QMessageBox::Yes);
+    QTest::newRow("check switched off") << false << newer << int(QMessageBox::Yes);
 }
 
 void TestUpdate::backgroundQuestion()
 {
     QFETCH(bool, autoCheck);
+    QFETCH(QByteArray, offered);
     QFETCH(int, answer);
     serveNewerSignedUpdater();
+    m_server.files.insert(QString::fromLatin1(kVersionFilePath), offered);
     writePreferences();
     const QString appDir = QDir::tempPath();
     TrendolyxClass w(&appDir);
@@ -686,10 +692,13 @@ void TestUpdate::backgroundQuestion()
 
     w.form()->actionAutoUpdate->setChecked(autoCheck);
     w.startWebCheck();
-    if (!autoCheck) {
+    if (!autoCheck || offered != versionFile("1.7.201", 300)) {
+        if (autoCheck)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_server.requested.isEmpty(), 10000);
         QTest::qWait(500);
-        QVERIFY(m_server.requested.isEmpty());
+        QCOMPARE(m_server.requested.isEmpty(), !autoCheck);
         QVERIFY(dialogs.script.shown.isEmpty());
+        QVERIFY(!dialogShown);
         return;
     }
     QTRY_COMPARE_WITH_TIMEOUT(dialogs.script.shown.size(), 1, 10000);
