@@ -247,8 +247,7 @@ void TrendolyxClass::s_webUpdateReady(int state)
     }
 }
 
-// Preferences, languages, help, about and the online update come with their own
-// releases; until then these do nothing.
+// The update keys; the other preferences are read and written beside them.
 void TrendolyxClass::loadSettings()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
@@ -256,12 +255,16 @@ void TrendolyxClass::loadSettings()
     settingsDir = QFileInfo(settings.fileName()).absolutePath();
     updateSettings = readUpdateSettings(settings);
 }
+
 void TrendolyxClass::saveSettings()
 {
     QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
                        QStringLiteral("Trendolyx"));
     writeUpdateSettings(settings, updateSettings);
 }
+
+// Languages, help, about, recent projects and auto-save come with their own
+// releases; until then these do nothing.
 void TrendolyxClass::s_help(QWidget *, QString *) {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
