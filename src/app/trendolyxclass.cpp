@@ -7,10 +7,14 @@
 #include "import/importdialogclass.h"
 #include "startscreenclass.h"
 #include "ui_Trendolyx.h"
+#include "update/txupdateclass.h"
+#include "update/webupdateclass.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 int exitAction = 0;
@@ -73,6 +77,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
 
 TrendolyxClass::~TrendolyxClass()
 {
+    delete webUpdate; // a check whose server never answered
     if (chart) {
         chart->disconnect();
         if (ui->scrollArea->widget() == chart)
@@ -216,6 +221,28 @@ void TrendolyxClass::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TrendolyxClass::startWebCheck()
+{
+    if (webUpdate || !ui->actionAutoUpdate->isChecked())
+        return;
+    const QString version = QString::fromLatin1(kProgramVersion);
+    webUpdate = new WebUpdateClass(&version, updateSettings);
+    connect(webUpdate, &WebUpdateClass::m_webUpdateReady, this, &TrendolyxClass::s_webUpdateReady);
+}
+
+void TrendolyxClass::s_update()
+{
+    const QString version = QString::fromLatin1(kProgramVersion);
+    auto *dialog = new TXUpdateClass(this, &version, &settingsDir, updateSettings);
+    const bool stored = dialog->exec() == QDialog::Accepted;
+    dialog->deleteLater();
+    if (stored) {
+        // Kept even if the close is cancelled: the updater starts when the program ends.
+        exitAction = 257;
+        close();
+    }
+}
+
 void TrendolyxClass::s_webUpdateReady(int state)
 {
     if (state != 0
@@ -229,8 +256,6 @@ void TrendolyxClass::s_webUpdateReady(int state)
     }
 }
 
-// Help and the online update come with their own releases; until then these do nothing.
-void TrendolyxClass::startWebCheck() {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
     if (geometry)
@@ -247,4 +272,3 @@ void TrendolyxClass::s_about()
     // Runs modally inside its constructor.
     delete new AboutDialogClass(this);
 }
-void TrendolyxClass::s_update() {}

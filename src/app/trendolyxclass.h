@@ -7,11 +7,14 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "update/core/updatesettings.h"
+
 namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
 class HelpWindowClass;
+class WebUpdateClass;
 class QTimer;
 class QAction;
 
@@ -101,7 +104,8 @@ private:
     QByteArray helpState;
     QTimer *autoSaveTimer = nullptr;
     int autoSaveTicks = 0;
-    QObject *webUpdate = nullptr;
+    WebUpdateClass *webUpdate = nullptr;
+    UpdateSettings updateSettings;
     TXChartClass *chart = nullptr;
     QTranslator appTranslator;
     QTranslator qtTranslator;
