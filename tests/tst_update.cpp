@@ -229,6 +229,7 @@ void TestUpdate::writePreferences()
     QSettings prefs(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
                     QStringLiteral("Trendolyx"));
     prefs.clear();
+    prefs.setValue(QStringLiteral("Language"), 0); // English texts, as the test reads them
     writeUpdateSettings(prefs, settings());
 }
 
@@ -747,14 +748,6 @@ void TestUpdate::silentServer()
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }
 
-int main(int argc, char **argv)
-{
-    // The main window's preferences and the stored updater go to a folder of this run only.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    TestUpdate test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestUpdate)
 
 #include "tst_update.moc"
