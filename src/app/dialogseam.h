@@ -4,6 +4,7 @@
 
 #include <QList>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -11,18 +12,20 @@ namespace DialogSeam {
 
 struct Shown
 {
-    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile };
+    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, ImageSize };
     Kind kind;
     QString title; // caption for file dialogs
-    QString text;  // filter for file dialogs
+    QString text;  // filter for file dialogs, "WxH" offered for image sizes
 };
 
 // While a script is installed nothing is shown: questions take the next answer
-// (No when none is left), file dialogs the next file name (empty when none is left).
+// (No when none is left), file dialogs the next file name (empty when none is left),
+// image size questions the next size (cancelled when none is left).
 struct Script
 {
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames;
+    QList<QSize> sizes;
     QList<Shown> shown;
 };
 
@@ -38,5 +41,8 @@ void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+
+// Asks for the pixel size of an image, offering `initial`; an empty size when cancelled.
+QSize getImageSize(QWidget *parent, const QString &title, QSize initial);
 
 } // namespace DialogSeam

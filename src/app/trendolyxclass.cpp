@@ -7,6 +7,7 @@
 
 #include <QCloseEvent>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 int exitAction = 0;
@@ -53,6 +54,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionHelp, &QAction::triggered, this, [this] { s_help(); });
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
+    setupDropAndExport();
 
     statusBar()->hide();
     show();
@@ -74,7 +76,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
 {
     for (QAction *a : {ui->actionClose, ui->actionSave, ui->actionSaveAs, ui->actionExportPDF, ui->actionPrint,
                        ui->actionZoomIn, ui->actionZoomOut, ui->actionZoomFull, ui->actionZoomWidth,
-                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData})
+                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData, ui->actionExportImage,
+                       ui->actionExportCsv})
         a->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }
@@ -87,6 +90,7 @@ void TrendolyxClass::s_newProject(bool open)
     setWindowModified(true);
 
     chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
+    chart->showPeaks = ui->actionShowPeaks->isChecked();
     connect(ui->actionSave, &QAction::triggered, chart, &TXChartClass::s_saveProject);
     connect(ui->actionSaveAs, &QAction::triggered, chart, &TXChartClass::s_saveProjectAs);
     connect(ui->actionExportPDF, &QAction::triggered, chart, &TXChartClass::s_exportPDF);
@@ -125,6 +129,7 @@ void TrendolyxClass::s_newProject(bool open)
     }
 
     ui->scrollArea->setWidget(chart);
+    chart->setFocus(); // the keys over the chart work at once
     setProjectActionsEnabled(true);
     s_resizeDisplay();
 }
@@ -222,8 +227,18 @@ void TrendolyxClass::s_webUpdateReady(int state)
 
 // Preferences, languages, help, about and the online update come with their own
 // releases; until then these do nothing.
-void TrendolyxClass::loadSettings() {}
-void TrendolyxClass::saveSettings() {}
+void TrendolyxClass::loadSettings()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+                       QStringLiteral("Trendolyx"));
+    readPeaksSetting(settings);
+}
+void TrendolyxClass::saveSettings()
+{
+    QSettings settings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+                       QStringLiteral("Trendolyx"));
+    writePeaksSetting(settings);
+}
 void TrendolyxClass::startWebCheck() {}
 void TrendolyxClass::s_help(QWidget *, QString *) {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
