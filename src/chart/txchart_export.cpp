@@ -8,7 +8,6 @@
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QPainter>
 #include <QSaveFile>
 
 QString TXChartClass::exportPath(const QString &suffix) const
@@ -29,14 +28,10 @@ QImage TXChartClass::chartImage(QSize size)
     view->setAttribute(Qt::WA_DontShowOnScreen);
     view->setFrameStyle(frameStyle());
     view->resize(size);
+    view->show(); // never on screen, but laid out like a window that is
     buildChart(view, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
-    QImage image(size, QImage::Format_ARGB32_Premultiplied);
-    image.fill(Qt::white);
-    {
-        QPainter painter(&image);
-        view->render(&painter);
-    }
+    const QImage image = view->grab().toImage();
     // That build gave the hover box and the band outlines to the new chart; the
     // screen chart takes them back before the new one goes.
     buildChart(this, false);
