@@ -3,6 +3,8 @@
 #include "dialogs/imagesizedialogclass.h"
 
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace DialogSeam {
 
@@ -77,6 +79,22 @@ QSize getImageSize(QWidget *parent, const QString &title, QSize initial)
     }
     ImageSizeDialogClass dialog(parent, title, initial);
     return dialog.exec() == QDialog::Accepted ? dialog.imageSize() : QSize();
+}
+
+bool execPrintDialog(QPrintDialog *dialog)
+{
+    if (!g_script)
+        return dialog->exec() == QDialog::Accepted;
+    const bool selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+    g_script->shown.append({Shown::Print, dialog->windowTitle(), selection ? QStringLiteral("selection") : QString()});
+    const bool accepted = !g_script->answers.isEmpty() && g_script->answers.takeFirst() == QMessageBox::Yes;
+    if (accepted && !g_script->fileNames.isEmpty()) {
+        QPrinter *printer = dialog->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(g_script->fileNames.takeFirst());
+        printer->setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
+    }
+    return accepted;
 }
 
 } // namespace DialogSeam

@@ -8,11 +8,13 @@
 #include <QString>
 #include <QStringList>
 
+class QPrintDialog;
+
 namespace DialogSeam {
 
 struct Shown
 {
-    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, ImageSize };
+    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print, ImageSize };
     Kind kind;
     QString title; // caption for file dialogs
     QString text;  // filter for file dialogs, "WxH" offered for image sizes
@@ -44,5 +46,11 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
 
 // Asks for the pixel size of an image, offering `initial`; an empty size when cancelled.
 QSize getImageSize(QWidget *parent, const QString &title, QSize initial);
+
+// Runs a print dialog; true when the user accepted it. A script accepts on the next
+// answer Yes and records the title, with the text "selection" when the dialog offered
+// to print the selection only; an accepted scripted dialog prints to the next file
+// name as PDF, choosing the selection whenever it was offered.
+bool execPrintDialog(QPrintDialog *dialog);
 
 } // namespace DialogSeam
