@@ -608,7 +608,7 @@ Zu viele Spalten.</translation>
     </message>
     <message>
         <source>Show Peaks</source>
-        <translation>Spitzenwerte zeigen</translation>
+        <translation>Spitzen anzeigen</translation>
     </message>
     <message>
         <source>Draw the smallest and largest value of every group of samples instead of their average</source>
