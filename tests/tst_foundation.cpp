@@ -354,8 +354,8 @@ void TestFoundation::progressBars()
     QCOMPARE(p.detailProgress(), 255);
 }
 
-// Drops urls on the window as a file manager would, and lets the drop's work run.
-static bool drop(TrendolyxClass &w, const QList<QUrl> &urls)
+// Drops urls on the window (or a widget in it) as a file manager would, and lets the drop's work run.
+static bool drop(QWidget &w, const QList<QUrl> &urls)
 {
     QMimeData mime;
     mime.setUrls(urls);
@@ -457,9 +457,9 @@ void TestFoundation::dropAsksAboutChanges()
     QCOMPARE(dialogs.script.shown.size(), 2);
     QCOMPARE(dialogs.script.shown[1].text, QStringLiteral("Save changes before closing the project?"));
 
-    // No: the new file replaces it.
+    // No: the new file replaces it. Dropped on the chart, which leaves drops to the window.
     dialogs.script.answers << QMessageBox::No;
-    QVERIFY(drop(w, { QUrl::fromLocalFile(examples + QStringLiteral("demo.gpx")) }));
+    QVERIFY(drop(*w.document()->viewport(), { QUrl::fromLocalFile(examples + QStringLiteral("demo.gpx")) }));
     QVERIFY(w.document());
     QCOMPARE(w.windowTitle(), projectTitle(examples + QStringLiteral("demo.gpx")));
     QVERIFY(!w.isWindowModified());
