@@ -96,18 +96,18 @@ void TrendolyxClass::openDroppedFile(const QString &localPath)
         return;
     case DropAction::NotLocal:
         DialogSeam::warning(this, tr("Trendolyx Error"),
-                            tr("Only files on this computer can be opened. Save the file first, then drop it "
-                               "from its folder."));
+            tr("Only files on this computer can be opened. Save the file first, then drop it "
+               "from its folder."));
         return;
     case DropAction::Folder:
         DialogSeam::warning(this, tr("Trendolyx Error"),
-                            tr("\"%1\" is a folder. Drop a project or a sampling file from it.").arg(name));
+            tr("\"%1\" is a folder. Drop a project or a sampling file from it.").arg(name));
         return;
     case DropAction::UnknownType:
         DialogSeam::warning(this, tr("Trendolyx Error"),
-                            tr("\"%1\" cannot be opened. Trendolyx opens projects (*.gpx) and samplings "
-                               "(*.LOG, *.csv).")
-                                .arg(name));
+            tr("\"%1\" cannot be opened. Trendolyx opens projects (*.gpx) and samplings "
+               "(*.LOG, *.csv).")
+                .arg(name));
         return;
     }
 }

@@ -45,8 +45,8 @@ void TXChartClass::s_exportImage()
     const QSize size = DialogSeam::getImageSize(dialogParent, title, this->size());
     if (size.isEmpty())
         return;
-    const QString name = DialogSeam::getSaveFileName(dialogParent, title, exportPath(QStringLiteral("png")),
-        tr("PNG Image (*.png)"));
+    const QString name = DialogSeam::getSaveFileName(
+        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"));
     if (name.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

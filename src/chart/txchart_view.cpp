@@ -26,8 +26,8 @@ bool TXChartClass::keyStep(KeyStep step)
     QChart *c = chart();
     if (!c)
         return false;
-    const TimeWindow range{ setup.rangeBegin, setup.rangeEnd };
-    const TimeWindow view{ setup.viewBegin, setup.viewEnd };
+    const TimeWindow range { setup.rangeBegin, setup.rangeEnd };
+    const TimeWindow view { setup.viewBegin, setup.viewEnd };
     const TimeWindow next = keyWindow(step, view, range);
     if (next == view)
         return false;

@@ -34,7 +34,10 @@ constexpr int kFieldRoom = 512; // the longest field: a huge value in fixed nota
 class Out
 {
 public:
-    explicit Out(QIODevice &device) : m_device(device) { }
+    explicit Out(QIODevice &device)
+        : m_device(device)
+    {
+    }
     void bytes(const char *p, int n)
     {
         if (m_used + n > kChunk)
@@ -88,7 +91,10 @@ public:
     }
 
 private:
-    static int64_t offsetMs(int64_t t) { return int64_t(QDateTime::fromMSecsSinceEpoch(t).offsetFromUtc()) * 1000; }
+    static int64_t offsetMs(int64_t t)
+    {
+        return int64_t(QDateTime::fromMSecsSinceEpoch(t).offsetFromUtc()) * 1000;
+    }
 
     int64_t m_hour = INT64_MIN;
     bool m_uniform = false;
@@ -171,8 +177,8 @@ void removeControlBytes(QByteArray &text)
 
 } // namespace
 
-TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVector<int> &lines, int64_t beginMs,
-    int64_t endMs, TaskHost &host)
+TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVector<int> &lines,
+    int64_t beginMs, int64_t endMs, TaskHost &host)
 {
     const ChartSetup &s = doc.setup;
     auto *out = new Out(device); // 64 KiB: not on the stack
