@@ -2,6 +2,7 @@
 // 1400 x 990. Prints the median and the range of each measurement in ms.
 //   rebuild + render   buildChart on screen, then the view painted into a pixmap
 //   rebuild            buildChart alone
+//   rebuild, peaks     buildChart with "Show Peaks" (each group's extremes)
 //   render             painting the built chart
 //   updateLegend       one legend update over the middle half of the range
 //   drag step          one left-button move: legend, scroll, record (no paint)
@@ -23,7 +24,7 @@ static void flushDeletes()
     QCoreApplication::processEvents();
 }
 
-static void report(
+static double report(
     const char *what, int runs, const std::function<void()> &step, const std::function<void()> &between = {})
 {
     std::vector<double> ms;
@@ -38,6 +39,7 @@ static void report(
     std::sort(ms.begin(), ms.end());
     std::printf("%-20s median %9.3f ms   min %9.3f   max %9.3f   (%d runs)\n", what, ms[ms.size() / 2],
         ms.front(), ms.back(), runs);
+    return ms[ms.size() / 2];
 }
 
 int main(int argc, char **argv)
@@ -84,6 +86,10 @@ int main(int argc, char **argv)
         flushDeletes);
     report(
         "rebuild", 15, [&] { doc.buildChart(&doc, false); }, flushDeletes);
+    doc.showPeaks = true;
+    const double peaks = report(
+        "rebuild, peaks", 15, [&] { doc.buildChart(&doc, false); }, flushDeletes);
+    doc.showPeaks = false;
     report("render", 15, [&] {
         QPixmap p = doc.grab();
         Q_UNUSED(p);
@@ -110,5 +116,6 @@ int main(int argc, char **argv)
             dir = -dir;
         send(QEvent::MouseMove, x, Qt::NoButton);
     });
+    std::printf("figure rebuild_peaks_16x262144 %.3f ms\n", peaks);
     return 0;
 }

@@ -91,6 +91,7 @@ void TrendolyxClass::loadSettings()
     projectDir = settings->value(QStringLiteral("ProjectDir"), appDir).toString();
     importDir = settings->value(QStringLiteral("ImportDir"), appDir).toString();
     updateSettings = readUpdateSettings(*settings);
+    readPeaksSetting(*settings);
 
     for (const QString &file : qAsConst(recentFiles)) {
         auto *action = new QAction(QIcon(QStringLiteral(":/new/prefix1/resources/open.png")), file, this);
@@ -128,6 +129,7 @@ void TrendolyxClass::saveSettings()
     settings->setValue(QStringLiteral("ProjectDir"), projectDir);
     settings->setValue(QStringLiteral("ImportDir"), importDir);
     writeUpdateSettings(*settings, updateSettings);
+    writePeaksSetting(*settings);
     settings->sync();
 }
 

@@ -66,6 +66,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionHelp, &QAction::triggered, this, [this] { s_help(); });
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
+    setupDropAndExport();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -93,7 +94,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
 {
     for (QAction *a : {ui->actionClose, ui->actionSave, ui->actionSaveAs, ui->actionExportPDF, ui->actionPrint,
                        ui->actionZoomIn, ui->actionZoomOut, ui->actionZoomFull, ui->actionZoomWidth,
-                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData})
+                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData, ui->actionExportImage,
+                       ui->actionExportCsv})
         a->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }
@@ -106,6 +108,7 @@ void TrendolyxClass::s_newProject(bool open)
     setWindowModified(true);
 
     chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
+    chart->showPeaks = ui->actionShowPeaks->isChecked();
     connect(ui->actionSave, &QAction::triggered, chart, &TXChartClass::s_saveProject);
     connect(ui->actionSaveAs, &QAction::triggered, chart, &TXChartClass::s_saveProjectAs);
     connect(ui->actionExportPDF, &QAction::triggered, chart, &TXChartClass::s_exportPDF);
@@ -144,6 +147,7 @@ void TrendolyxClass::s_newProject(bool open)
     }
 
     ui->scrollArea->setWidget(chart);
+    chart->setFocus(); // the keys over the chart work at once
     setProjectActionsEnabled(true);
     s_resizeDisplay();
 }
