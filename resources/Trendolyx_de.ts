@@ -8,4 +8,11 @@
         <translation>Trendolyx - Unbenannt [*]</translation>
     </message>
 </context>
+<context>
+    <name>TXChartClass</name>
+    <message>
+        <source>%1 sample lines could not be read and were skipped.</source>
+        <translation>%1 Messzeilen konnten nicht gelesen werden und wurden übersprungen.</translation>
+    </message>
+</context>
 </TS>

@@ -83,6 +83,7 @@ public:
     QString m_projectDir;
     QString m_projectFile;
     QString m_importDir;
+    QString m_samplingFile; // the imported file; names the PDF of a project never saved
     ToolTipClass *toolTip = nullptr;
 
     // --- project file (txchart_project.cpp) ---
