@@ -279,6 +279,8 @@ void TXChartClass::s_enableLine()
         stateLabel->clear();
     }
     buildChart(this, false);
+    // The line flags are part of the saved record.
+    emit m_projectChanged();
 }
 
 void TXChartClass::s_tooltip(QPointF point, bool state)
@@ -317,8 +319,11 @@ void TXChartClass::mousePressEvent(QMouseEvent *event)
 {
     // Presses only start a drag; the view's own handling (rubber band, series
     // clicks) is not used.
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         lastMouseX = qRound(event->localPos().x());
+        // A drag starts: the box would stay where it is while its point moves away.
+        toolTip->hide();
+    }
 }
 
 void TXChartClass::mouseMoveEvent(QMouseEvent *event)
