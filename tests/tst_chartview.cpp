@@ -476,9 +476,13 @@ void TestChartView::dragging()
     s.viewEnd = kT0 + 600 * kMinute;
     doc.build();
     const QString nameBefore = doc.lines()[0]->name();
+    // A box shown before the drag would keep a time the drag scrolls away.
+    emit doc.lines()[0]->hovered(doc.lines()[0]->at(5), true);
+    QVERIFY(doc.d->toolTip->isVisible());
 
     doc.mouse(QEvent::MouseButtonPress, 700, Qt::LeftButton);
     QCOMPARE(doc.d->lastMouseX, 700);
+    QVERIFY(!doc.d->toolTip->isVisible());
     // Dragging to the left moves the window to later times.
     doc.mouse(QEvent::MouseMove, 600, Qt::LeftButton);
     QCOMPARE(doc.d->lastMouseX, 600);
