@@ -1,5 +1,6 @@
 // Building the chart from the record, the legend figures, panning, the hover
 // box, the dryMate state band and label, and the wheel zoom.
+#include "chartlegend.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
@@ -84,9 +85,13 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         chart->legend()->setAlignment(Qt::AlignLeft);
         break;
     default:
-        chart->legend()->hide();
         break;
     }
+    // Qt's legend keeps one row and cuts every entry short; ours takes its place.
+    const Qt::Alignment legendSide = setup.legendPos >= 1 && setup.legendPos <= 4
+        ? chart->legend()->alignment()
+        : Qt::Alignment();
+    chart->legend()->hide();
     if (setup.flags & kFlagTitle)
         chart->setTitle(fieldText(setup.title, sizeof setup.title));
 
@@ -140,6 +145,13 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (!firstSeries) {
         chart->deleteLater();
         return;
+    }
+    ChartLegend *legend = nullptr;
+    if (legendSide) {
+        legend = new ChartLegend(chart, legendSide, legendFont, chart->legend()->labelColor());
+        for (QLineSeries *series : lineSeries)
+            if (series)
+                legend->addSeries(series);
     }
     runningOutline = running;
     stoppedOutline = stopped;
@@ -226,6 +238,9 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (old)
         old->deleteLater();
     view->setRenderHint(QPainter::Antialiasing);
+    // Room for the legend now, so that the plot area below is the final one.
+    if (legend)
+        legend->refresh();
 
     if (setup.viewBegin != setup.rangeBegin || setup.viewEnd != setup.rangeEnd) {
         QRectF plot = chart->plotArea();
@@ -250,6 +265,8 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
             break;
         series[j++]->setName(name);
     }
+    if (ChartLegend *legend = ChartLegend::of(chart))
+        legend->refresh();
 }
 
 void TXChartClass::s_enableLine()
