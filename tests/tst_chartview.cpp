@@ -438,6 +438,7 @@ void TestChartView::legendEntriesWhole()
     }
     doc.d->buildChart(view, forPrint);
     QChart *chart = view->chart();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as before the next paint
 
     const ChartLegend *legend = ChartLegend::of(chart);
     QVERIFY(legend);

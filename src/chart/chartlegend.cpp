@@ -1,7 +1,6 @@
 #include "chartlegend.h"
 
 #include <QFontMetricsF>
-#include <QGraphicsLayout>
 #include <QPainter>
 #include <QtMath>
 
@@ -80,13 +79,10 @@ void ChartLegend::refresh()
         margins.setRight(b.right() + width);
     }
     setPos(qRound(pos.x()), qRound(pos.y()));
-    if (m_chart->margins() != margins) {
+    // The chart lays itself out again before it is next drawn, once however
+    // often the margins changed in between.
+    if (m_chart->margins() != margins)
         m_chart->setMargins(margins);
-        // The plot area is read right after a build or a pan step; it must
-        // already leave the legend its room.
-        if (QGraphicsLayout *layout = m_chart->layout())
-            layout->activate();
-    }
     update();
 }
 

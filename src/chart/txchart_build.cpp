@@ -238,7 +238,6 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (old)
         old->deleteLater();
     view->setRenderHint(QPainter::Antialiasing);
-    // Room for the legend now, so that the plot area below is the final one.
     if (legend)
         legend->refresh();
 
