@@ -55,8 +55,8 @@ void ChartLegend::refresh()
     const QSizeF chartSize = m_chart->size();
     const QMargins &b = m_baseMargins;
     const bool horizontal = m_alignment & (Qt::AlignTop | Qt::AlignBottom);
-    const qreal extent = horizontal ? chartSize.width() - b.left() - b.right()
-                                    : chartSize.height() - b.top() - b.bottom();
+    const qreal extent
+        = horizontal ? chartSize.width() - b.left() - b.right() : chartSize.height() - b.top() - b.bottom();
     prepareGeometryChange();
     m_layout = layoutLegend(sizes, horizontal, qMax<qreal>(extent, 1), m_lineHeight);
 
@@ -108,9 +108,11 @@ void ChartLegend::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QWi
     painter->setFont(m_font);
     for (int i = 0; i < m_texts.size() && i < m_layout.entries.size(); ++i) {
         const QRectF r = m_layout.entries[i];
-        painter->fillRect(QRectF(r.left(), r.top() + (r.height() - m_marker) / 2, m_marker, m_marker), m_colors[i]);
+        painter->fillRect(
+            QRectF(r.left(), r.top() + (r.height() - m_marker) / 2, m_marker, m_marker), m_colors[i]);
         painter->setPen(m_labelColor);
-        painter->drawText(QRectF(r.left() + m_marker + m_gap, r.top(), r.width() - m_marker - m_gap, r.height()),
+        painter->drawText(
+            QRectF(r.left() + m_marker + m_gap, r.top(), r.width() - m_marker - m_gap, r.height()),
             Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine, m_texts[i]);
     }
     painter->restore();

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/legendlayout.h"
+
 #include <QColor>
 #include <QFont>
 #include <QGraphicsObject>
@@ -8,8 +10,6 @@
 #include <QPointer>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
-
-#include "core/legendlayout.h"
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -28,7 +28,7 @@ public:
     struct Entry {
         QString text;
         QColor color;
-        QRectF rect;     // the whole entry, in chart coordinates
+        QRectF rect; // the whole entry, in chart coordinates
         QRectF textRect; // where the text is drawn, in chart coordinates
     };
 

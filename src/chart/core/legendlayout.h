@@ -9,7 +9,7 @@
 
 struct LegendLayout {
     QVector<QRectF> entries; // in legend coordinates, in the order given
-    QSizeF size;             // the whole legend
+    QSizeF size; // the whole legend
 };
 
 // horizontal: entries flow left to right into rows of at most extent width,
