@@ -436,6 +436,10 @@ Zu viele Spalten.</translation>
         <source>Export Visible Data as CSV</source>
         <translation>Sichtbare Daten als CSV exportieren</translation>
     </message>
+    <message>
+        <source>%1 sample lines could not be read and were skipped.</source>
+        <translation>%1 Messzeilen konnten nicht gelesen werden und wurden übersprungen.</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>

@@ -2,6 +2,7 @@
 // band and label, display zoom, the drag and wheel walks, the hover box pointer.
 #include "chart/core/chartreduction.h"
 #include "chart/core/chartwindow.h"
+#include "chart/core/legendlayout.h"
 #include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/stateband.h"
@@ -63,6 +64,8 @@ private slots:
     void legendSpan();
     void legendNames();
     void legendNumbersAndBareNames();
+    void legendLayout_data();
+    void legendLayout();
 
     void bandPoints_data();
     void bandPoints();
@@ -771,6 +774,49 @@ void TestChartCore::pointer()
         QCOMPARE(p.first, first);
         QCOMPARE(p.second, second);
     }
+}
+
+void TestChartCore::legendLayout_data()
+{
+    QTest::addColumn<QList<int>>("lengths"); // widths (rows) or heights (columns); the other side is 10
+    QTest::addColumn<bool>("horizontal");
+    QTest::addColumn<int>("extent");
+    QTest::addColumn<QList<QPoint>>("positions"); // top-left of each entry
+    QTest::addColumn<QSize>("size");
+
+    // Spacing 4: 2 between rows, 4 between entries and columns.
+    QTest::newRow("one row, centred in the legend")
+        << QList<int> { 30, 40 } << true << 100 << QList<QPoint> { { 0, 0 }, { 34, 0 } } << QSize(74, 10);
+    QTest::newRow("flows into rows, each centred")
+        << QList<int> { 50, 40, 60 } << true << 100 << QList<QPoint> { { 0, 0 }, { 54, 0 }, { 17, 12 } }
+        << QSize(94, 22);
+    QTest::newRow("an entry wider than the chart gets a row of its own")
+        << QList<int> { 20, 150, 20 } << true << 100 << QList<QPoint> { { 65, 0 }, { 0, 12 }, { 65, 24 } }
+        << QSize(150, 34);
+    QTest::newRow("columns of at most the extent")
+        << QList<int> { 10, 10, 10 } << false << 25 << QList<QPoint> { { 0, 0 }, { 0, 14 }, { 14, 0 } }
+        << QSize(24, 24);
+}
+
+// Entries are placed whole, in the given order, never overlapping.
+void TestChartCore::legendLayout()
+{
+    QFETCH(QList<int>, lengths);
+    QFETCH(bool, horizontal);
+    QFETCH(int, extent);
+    QFETCH(QList<QPoint>, positions);
+    QFETCH(QSize, size);
+    QVector<QSizeF> entries;
+    for (int l : lengths)
+        entries << (horizontal ? QSizeF(l, 10) : QSizeF(10, l));
+    const LegendLayout layout = layoutLegend(entries, horizontal, extent, 4);
+    QList<QPoint> got;
+    for (int i = 0; i < layout.entries.size(); ++i) {
+        QCOMPARE(layout.entries[i].size(), entries[i]);
+        got << layout.entries[i].topLeft().toPoint();
+    }
+    QCOMPARE(got, positions);
+    QCOMPARE(layout.size.toSize(), size);
 }
 
 QTEST_GUILESS_MAIN(TestChartCore)

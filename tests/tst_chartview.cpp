@@ -1,6 +1,7 @@
 // The chart document as a view: building, legend figures, line switches,
 // dragging, the wheel, the hover box, the dryMate band and label, and what the
 // rendered chart shows.
+#include "chart/chartlegend.h"
 #include "chart/core/chartreduction.h"
 #include "chart/core/legendstats.h"
 #include "chart/tooltipclass.h"
@@ -12,6 +13,7 @@
 #include <QLabel>
 #include <QPainter>
 #include <QPointer>
+#include <QPrinter>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLegend>
@@ -139,6 +141,8 @@ private slots:
     void keepsChartWhenNothingToDraw();
     void visibleWindowSurvivesRebuild();
     void legendFigures();
+    void legendEntriesWhole_data();
+    void legendEntriesWhole();
     void legendOnAChartWithFewerSeries();
     void enableLine();
     void dragging();
@@ -325,9 +329,11 @@ void TestChartView::legendAndTitle()
     doc.d->setup.flags = flags;
     setFieldText(doc.d->setup.title, 128, QStringLiteral("Cellar"));
     QChart *chart = doc.build();
-    QCOMPARE(chart->legend()->isVisible(), visible);
+    QVERIFY(!chart->legend()->isVisible()); // Qt's legend would cut the entries short
+    const ChartLegend *legend = ChartLegend::of(chart);
+    QCOMPARE(legend != nullptr, visible);
     if (visible)
-        QCOMPARE(int(chart->legend()->alignment()), alignment);
+        QCOMPARE(int(legend->alignment()), alignment);
     QCOMPARE(chart->title(), title);
 }
 
@@ -399,7 +405,71 @@ void TestChartView::legendFigures()
     QCOMPARE(lines[0]->name(), QString::fromUtf8("Line 0 (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"));
     QCOMPARE(lines[1]->name(), QStringLiteral("Line 1 (10.00 / 20.00 / 30.00 %)"));
     // The legend shows the names.
-    QCOMPARE(doc.d->chart()->legend()->markers(lines[1]).value(0)->label(), lines[1]->name());
+    QCOMPARE(ChartLegend::of(doc.d->chart())->entries().value(1).text, lines[1]->name());
+}
+
+void TestChartView::legendEntriesWhole_data()
+{
+    QTest::addColumn<int>("legendPos");
+    QTest::addColumn<bool>("forPrint"); // else the view of a 1191 x 771 window
+    QTest::newRow("bottom") << 3 << false;
+    QTest::newRow("top") << 1 << false;
+    QTest::newRow("left") << 4 << false;
+    QTest::newRow("right") << 2 << false;
+    QTest::newRow("bottom, printed page") << 3 << true;
+    QTest::newRow("right, printed page") << 2 << true;
+}
+
+// Sixteen lines with long names and their figures: every entry is laid out
+// whole, inside the chart, apart from the others and from the plot.
+void TestChartView::legendEntriesWhole()
+{
+    QFETCH(int, legendPos);
+    QFETCH(bool, forPrint);
+    Doc doc(16, 3000, QSize(1191, 771));
+    ChartSetup &s = doc.d->setup;
+    s.legendPos = uint8_t(legendPos);
+    const char *const kinds[3] = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
+    for (int i = 0; i < 16; ++i) {
+        setFieldText(s.lineName[i], 32, QString::fromLatin1(kinds[i % 3]));
+        setFieldText(s.lineUnit[i], 8, QStringLiteral("g/kg"));
+        s.lineFlags[i] |= kLineShown;
+        for (int k = 0; k < 3000; ++k)
+            doc.d->lineData[i]->value[k] = -12.345 + (k % 97) * 1.25;
+    }
+    QChartView printView;
+    QChartView *view = doc.d.get();
+    if (forPrint) {
+        QPrinter printer(QPrinter::HighResolution);
+        TXChartClass::setupPrinter(&printer, true);
+        printView.resize(printer.pageLayout().paintRectPixels(600).size() / 2);
+        view = &printView;
+    }
+    doc.d->buildChart(view, forPrint);
+    QChart *chart = view->chart();
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as before the next paint
+
+    const ChartLegend *legend = ChartLegend::of(chart);
+    QVERIFY(legend);
+    const QList<ChartLegend::Entry> entries = legend->entries();
+    QCOMPARE(entries.size(), 16);
+    const QFontMetricsF metrics(legend->font());
+    const QRectF chartRect(QPointF(0, 0), chart->size());
+    const QRectF plot = chart->plotArea();
+    const QList<QAbstractSeries *> series = chart->series();
+    for (int i = 0; i < 16; ++i) {
+        const ChartLegend::Entry &e = entries[i];
+        QCOMPARE(e.text, series[i]->name());
+        QVERIFY2(e.text.contains(QLatin1String(" g/kg)")), qPrintable(e.text));
+        QVERIFY2(e.textRect.width() >= metrics.horizontalAdvance(e.text), qPrintable(e.text));
+        QVERIFY2(chartRect.contains(e.rect), qPrintable(e.text));
+        QVERIFY2(!e.rect.intersects(plot), qPrintable(e.text));
+        for (int j = 0; j < i; ++j)
+            QVERIFY(!e.rect.intersects(entries[j].rect));
+    }
+    // The plot keeps a good part of the chart (six value axes take their share too).
+    QVERIFY(plot.width() > chartRect.width() / 3);
+    QVERIFY(plot.height() > chartRect.height() / 2);
 }
 
 void TestChartView::legendOnAChartWithFewerSeries()
@@ -485,9 +555,13 @@ void TestChartView::dragging()
     s.viewEnd = kT0 + 600 * kMinute;
     doc.build();
     const QString nameBefore = doc.lines()[0]->name();
+    // A box shown before the drag would keep a time the drag scrolls away.
+    emit doc.lines()[0]->hovered(doc.lines()[0]->at(5), true);
+    QVERIFY(doc.d->toolTip->isVisible());
 
     doc.mouse(QEvent::MouseButtonPress, 700, Qt::LeftButton);
     QCOMPARE(doc.d->lastMouseX, 700);
+    QVERIFY(!doc.d->toolTip->isVisible());
     // Dragging to the left moves the window to later times.
     doc.mouse(QEvent::MouseMove, 600, Qt::LeftButton);
     QCOMPARE(doc.d->lastMouseX, 600);
@@ -703,12 +777,11 @@ void TestChartView::bandAndStateAxis()
     QCOMPARE(green->brush().color(), QColor(0xE0, 0xFF, 0xE0));
     QCOMPARE(green->borderColor(), QColor(0xE0, 0xFF, 0xE0));
 
-    const QList<QLegendMarker *> markers = chart->legend()->markers();
-    QCOMPARE(markers.size(), 4);
-    QVERIFY(!markers[0]->isVisible());
-    QVERIFY(!markers[1]->isVisible());
-    QVERIFY(markers[2]->isVisible());
-    // The legend figures skip the two areas.
+    // The band has no legend entry; the legend figures skip the two areas.
+    const QList<ChartLegend::Entry> entries = ChartLegend::of(chart)->entries();
+    QCOMPARE(entries.size(), 2);
+    QCOMPARE(entries[0].text, series[2]->name());
+    QCOMPARE(entries[1].color, qobject_cast<QXYSeries *>(series[3])->color());
     QVERIFY(series[2]->name().startsWith(QLatin1String("Line 0 (min")));
     QVERIFY(series[0]->name().isEmpty());
 

@@ -84,6 +84,7 @@ private slots:
     void repairAnswer_data();
     void repairAnswer();
     void legendTexts();
+    void importNotes();
     void pageAndImage();
     void csvOutput();
     void peaks();
@@ -117,6 +118,7 @@ void TestConvert::usage_data()
     QTest::newRow("unknown format") << QStringList { "--format", "xls", "a.csv", "b.json" } << 2;
     QTest::newRow("format without value") << QStringList { "a.csv", "b.json", "--format" } << 2;
     QTest::newRow("bad size") << QStringList { "--size", "800", "a.csv", "b.png" } << 2;
+    QTest::newRow("unknown orientation") << QStringList { "--orientation", "upright", "a.csv", "b.pdf" } << 2;
     QTest::newRow("unknown output") << QStringList { "a.csv", "b.txt" } << 2;
 }
 
@@ -210,23 +212,30 @@ void TestConvert::refused_data()
     QTest::addColumn<QStringList>("options");
     QTest::addColumn<QString>("output");
     QTest::addColumn<QString>("message");
+    QTest::addColumn<QString>("input");
 
     QTest::newRow("no log") << QByteArray("Climnova SampleFile, but not really\n")
                             << QStringList { "--format", "log" } << "out.gpx"
-                            << "File is no Zelmatic sampling!";
+                            << "File is no Zelmatic sampling!" << QString();
+    // Not read as a CSV just because it lacks the log signature.
+    QTest::newRow("a .LOG without the signature")
+        << QByteArray("Title\nZeit;a\n01.07.2024 10:00:00;1\n") << QStringList {} << "out.json"
+        << "File is no Zelmatic sampling!" << "CN_SA_01.LOG";
+    QTest::newRow("a .log in lower case") << QByteArray("Title\nZeit\n") << QStringList {} << "out.json"
+                                          << "File is no Zelmatic sampling!" << "random.log";
     QTest::newRow("no project") << QByteArray("Trendolyx Project") << QStringList { "--format", "gpx" }
                                 << "out.json"
-                                << "File is no Trendolyx project!";
+                                << "File is no Trendolyx project!" << QString();
     QTest::newRow("project of another version")
         << QByteArray("\0\0\0\x33Trendolyx Project - (C)2031 Vestrik GmbH V9.0.000RS\0\0\0\0", 59)
         << QStringList {} << "out.json"
-        << "File is no Trendolyx project!";
+        << "File is no Trendolyx project!" << QString();
     QTest::newRow("vis by its empty line") << QByteArray("\nshort title\n") << QStringList {} << "out.pdf"
-                                           << "Error in CSV title line 2 !";
+                                           << "Error in CSV title line 2 !" << QString();
     QTest::newRow("csv by default") << QByteArray("Title\nZeit\n") << QStringList {} << "out.png"
-                                    << "Error in CSV line 2 !\nToo many columns.";
+                                    << "Error in CSV line 2 !\nToo many columns." << QString();
     QTest::newRow("missing file") << QByteArray() << QStringList {} << "out.gpx"
-                                  << "Error reading file!";
+                                  << "Error reading file!" << QString();
 }
 
 // A refused input says why as the program would, and leaves no output.
@@ -236,8 +245,9 @@ void TestConvert::refused()
     QFETCH(QStringList, options);
     QFETCH(QString, output);
     QFETCH(QString, message);
+    QFETCH(QString, input);
 
-    const QString input = path("input.dat");
+    input = path(input.isEmpty() ? QStringLiteral("input.dat") : input);
     if (!content.isEmpty())
         writeFile(input, content);
     const Run r = convert(options + QStringList { input, path(output) });
@@ -311,6 +321,17 @@ void TestConvert::legendTexts()
         QCOMPARE(set.at(i).toObject().value("legend").isNull(), i >= 6);
 }
 
+// What the program tells after an import is printed; the output is written.
+void TestConvert::importNotes()
+{
+    writeFile(path("bad.csv"),
+        "Keller\nZeit;Temp\n" + csvTime(0) + ";1\n31.02.2024 10:01:00;2\n" + csvTime(2) + ";3\n");
+    const Run r = convert({ path("bad.csv"), path("bad.json") });
+    QCOMPARE(r.code, 0);
+    QVERIFY2(r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
+    QCOMPARE(readJson(path("bad.json")).value("lines").toArray().at(0).toObject().value("count").toInt(), 2);
+}
+
 // The demo project as a page and as an image, without any display: the
 // converter picks the off-screen platform itself.
 void TestConvert::pageAndImage()
@@ -324,13 +345,18 @@ void TestConvert::pageAndImage()
     QCOMPARE(convert({ examples() + "demo.gpx", pdf }, env).code, 0);
     const QString info = tool("pdfinfo", { pdf });
     QVERIFY2(info.contains(QRegularExpression("Pages:\\s+1\\n")), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)")),
+    // Landscape unless told otherwise: the whole parameter table is on the page.
+    QVERIFY2(info.contains(QRegularExpression("Page size:\\s+(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)")),
         qPrintable(info));
     const QString text = tool("pdftotext", { "-layout", pdf, "-" }).normalized(QString::NormalizationForm_KC);
-    for (const char *s :
-        { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec", "15 min" })
+    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec", "15 min",
+             "Offset Humidity Out:", "Hysteresis Off:" })
         QVERIFY2(text.contains(QString::fromUtf8(s)),
             qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+    const QString portrait = path("portrait.pdf");
+    QCOMPARE(convert({ "--orientation", "portrait", examples() + "demo.gpx", portrait }, env).code, 0);
+    QVERIFY(tool("pdfinfo", { portrait })
+                .contains(QRegularExpression("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)")));
 
     QCOMPARE(convert({ examples() + "demo.gpx", path("screen.png") }, env).code, 0);
     QCOMPARE(QImage(path("screen.png")).size(), QSize(1414, 1000));

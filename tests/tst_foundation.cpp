@@ -38,6 +38,9 @@ private slots:
     void closeProject_data();
     void closeProject();
     void failedSaveKeepsProject();
+    void unsavedProjectKeepsRequest_data();
+    void unsavedProjectKeepsRequest();
+    void switchingLinesMarksModified();
     void cancelledChooserLeavesNoProject();
     void newProjectImports_data();
     void newProjectImports();
@@ -196,17 +199,22 @@ void TestFoundation::startState()
 void TestFoundation::closeProject_data()
 {
     QTest::addColumn<int>("answer");
+    QTest::addColumn<QString>("name"); // given to the name dialog
     QTest::addColumn<bool>("closed");
-    QTest::newRow("yes, name dialog cancelled") << int(QMessageBox::Yes) << true;
-    QTest::newRow("no") << int(QMessageBox::No) << true;
-    QTest::newRow("cancel") << int(QMessageBox::Cancel) << false;
+    // Nothing was written, so the project must stay.
+    QTest::newRow("yes, name dialog cancelled") << int(QMessageBox::Yes) << QString() << false;
+    QTest::newRow("yes, saved") << int(QMessageBox::Yes) << QStringLiteral("saved.gpx") << true;
+    QTest::newRow("no") << int(QMessageBox::No) << QString() << true;
+    QTest::newRow("cancel") << int(QMessageBox::Cancel) << QString() << false;
 }
 
 void TestFoundation::closeProject()
 {
     QFETCH(int, answer);
+    QFETCH(QString, name);
     QFETCH(bool, closed);
     const QString dir = QDir::tempPath();
+    QTemporaryDir tmp;
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
     w.s_newProject(true);
@@ -216,7 +224,11 @@ void TestFoundation::closeProject()
     QVERIFY(w.form()->actionSave->isEnabled());
 
     dialogs.script.answers << QMessageBox::StandardButton(answer);
+    if (!name.isEmpty())
+        dialogs.script.fileNames << tmp.filePath(name);
     QCOMPARE(w.s_closeProject(), closed);
+    if (!name.isEmpty())
+        QVERIFY(QFileInfo::exists(tmp.filePath(name)));
     QCOMPARE(dialogs.script.shown.first().title, QStringLiteral("Save Project"));
     QCOMPARE(dialogs.script.shown.first().text, QStringLiteral("Save changes before closing the project?"));
     QCOMPARE(w.document() == nullptr, closed);
@@ -249,6 +261,66 @@ void TestFoundation::failedSaveKeepsProject()
     QVERIFY(!w.s_closeProject());
     QVERIFY(w.document());
     QVERIFY(dialogs.texts().contains(QStringLiteral("Error while writing file!")));
+}
+
+void TestFoundation::unsavedProjectKeepsRequest_data()
+{
+    QTest::addColumn<QString>("request");
+    QTest::newRow("exit") << "exit";
+    QTest::newRow("new project") << "new";
+    QTest::newRow("open project") << "open";
+}
+
+// "Save changes?" -> Yes, then the name dialog cancelled: the exit, New or Open
+// that asked is abandoned with the project as it was.
+void TestFoundation::unsavedProjectKeepsRequest()
+{
+    QFETCH(QString, request);
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    w.s_newProject(true);
+    TXChartClass *doc = w.document();
+    dialogs.script.answers << QMessageBox::Yes;
+    // Whatever window a wrong path opens is closed, so a fault cannot hang here.
+    QTimer guard;
+    QObject::connect(&guard, &QTimer::timeout, [] {
+        if (QWidget *modal = QApplication::activeModalWidget())
+            modal->close();
+    });
+    guard.start(50);
+    if (request == "exit")
+        QVERIFY(!w.close());
+    else if (request == "new")
+        w.s_newProject();
+    else
+        w.s_openProject();
+    QCOMPARE(w.document(), doc);
+    QVERIFY(w.isVisible());
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+    QCOMPARE(dialogs.script.shown.size(), 2); // the question and the name dialog, nothing more
+    QCOMPARE(dialogs.script.shown[1].kind, DialogSeam::Shown::SaveFile);
+}
+
+// Showing or hiding a line changes the record a project stores.
+void TestFoundation::switchingLinesMarksModified()
+{
+    const QString examples = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    QString project = examples + QStringLiteral("demo.gpx");
+    w.s_openProject(&project);
+    QVERIFY(w.document());
+    QVERIFY(!w.isWindowModified());
+    w.document()->lineCheck[1]->click();
+    QVERIFY(w.isWindowModified());
+    QVERIFY(!(w.document()->setup.lineFlags[1] & kLineShown));
+    // Closing now asks first.
+    dialogs.script.answers << QMessageBox::Cancel;
+    QVERIFY(!w.s_closeProject());
+    QCOMPARE(dialogs.script.shown.last().text, QStringLiteral("Save changes before closing the project?"));
 }
 
 void TestFoundation::cancelledChooserLeavesNoProject()
@@ -348,8 +420,14 @@ void TestFoundation::progressBars()
     ProgressDialogClass p(nullptr, QStringLiteral("Saving Project..."), QStringLiteral("Chart Data..."));
     QVERIFY(p.isVisible());
     QCOMPARE(p.windowTitle(), QStringLiteral("Please Wait..."));
+    // The first step runs the event loop at once, so the new window is drawn
+    // before the work goes on, however soon that step comes.
+    bool eventsRun = false;
+    QTimer::singleShot(0, [&eventsRun] { eventsRun = true; });
     p.setProgress(31);
+    QVERIFY(!eventsRun);
     p.setDetailProgress(255);
+    QVERIFY(eventsRun);
     QCOMPARE(p.progress(), 31);
     QCOMPARE(p.detailProgress(), 255);
 }

@@ -506,6 +506,9 @@ void TestImportBinary::statusAlignment_data()
     QTest::newRow("starts two later") << 2 << 0 << QList<int> { 10, 10, 5, 2, 4, 3 };
     QTest::newRow("starts two earlier") << -2 << 0 << QList<int> { 4, 3, 6, 12, 11, 0 };
     QTest::newRow("skip wraps round the ring") << -2 << 6 << QList<int> { 5, 2, 4, 3, 6, 12 };
+    // A wrapped ring reads from its oldest slot: slots 6, 7, 0, 1, ...
+    QTest::newRow("wrapped, starts two later") << 2 << 6 << QList<int> { 10, 10, 11, 0, 5, 2 };
+    QTest::newRow("wrapped, starts two earlier") << -2 << 3 << QList<int> { 12, 11, 0, 5, 2, 4 };
     QTest::newRow("more than a quarter out") << 3 << 0 << QList<int> {};
     QTest::newRow("more than the whole log out") << -20 << 0 << QList<int> {};
 }
@@ -588,21 +591,24 @@ void TestImportBinary::companionSetup()
 void TestImportBinary::companionSetDeclinedOrIncomplete_data()
 {
     QTest::addColumn<QString>("pattern");
+    QTest::addColumn<QString>("companions"); // names of files 2 to 4 when they differ
     QTest::addColumn<int>("removed"); // companion file number removed, or 0
     QTest::addColumn<bool>("answer");
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("loaded");
 
-    QTest::newRow("declined") << "CN_SA_0%1.LOG" << 0 << false << true << false;
-    QTest::newRow("memory card file missing") << "CN_SA_0%1.LOG" << 4 << true << false << false;
-    QTest::newRow("status file missing") << "CN_SA_0%1.LOG" << 2 << true << false << false;
-    QTest::newRow("name in lower case") << "cn_sa_0%1.log" << 0 << true << true << true;
-    QTest::newRow("other file name") << "DATA_0%1.LOG" << 0 << true << false << false;
+    QTest::newRow("declined") << "CN_SA_0%1.LOG" << "" << 0 << false << true << false;
+    QTest::newRow("memory card file missing") << "CN_SA_0%1.LOG" << "" << 4 << true << false << false;
+    QTest::newRow("status file missing") << "CN_SA_0%1.LOG" << "" << 2 << true << false << false;
+    QTest::newRow("all in lower case") << "cn_sa_0%1.log" << "" << 0 << true << true << true;
+    QTest::newRow("companions in another case") << "Cn_Sa_0%1.Log" << "CN_sa_0%1.lOG" << 0 << true << true << true;
+    QTest::newRow("other file name") << "DATA_0%1.LOG" << "" << 0 << true << false << false;
 }
 
 void TestImportBinary::companionSetDeclinedOrIncomplete()
 {
     QFETCH(QString, pattern);
+    QFETCH(QString, companions);
     QFETCH(int, removed);
     QFETCH(bool, answer);
     QFETCH(bool, asked);
@@ -611,10 +617,9 @@ void TestImportBinary::companionSetDeclinedOrIncomplete()
     QTemporaryDir dir;
     BinarySet set;
     const QString path = set.write(dir.path(), pattern);
-    if (pattern.startsWith(QLatin1String("cn"))) // the companion names take the upper-case ending
+    if (!companions.isEmpty())
         for (int i = 2; i <= 4; ++i)
-            QFile::rename(
-                dir.path() + '/' + pattern.arg(i), dir.path() + QStringLiteral("/cn_sa_0%1.LOG").arg(i));
+            QVERIFY(QFile::rename(dir.path() + '/' + pattern.arg(i), dir.path() + '/' + companions.arg(i)));
     if (removed)
         QFile::remove(dir.path() + '/' + pattern.arg(removed));
     TXChartClass doc(nullptr, nullptr, nullptr, nullptr);

@@ -120,6 +120,7 @@ private slots:
     void localTime_data();
     void localTime();
     void tooManyLines();
+    void unreadableDatesSkipped();
     void hostileText();
 
     void textSet();
@@ -211,12 +212,16 @@ void TestImportCsv::lineRules_data()
     QTest::newRow("a 0x07 byte in the title cuts no data byte")
         << "T\x07\nZeit;a\n" + t0 + ";1.25\n"
         << QStringList { "a" } << QList<int> { 2 } << QList<double> { 1.25 } << 1;
+    QTest::newRow("0x07 LF line ends are cut whole")
+        << "SENSORWERTE\x07\nZeit;1;2;3;4;5;6;7\x07\n" + t0 + ";1;2;3;4;5;6.25\x07\n"
+        << QStringList { "1", "2", "3", "4", "5", "6" } << QList<int> { 0, 0, 0, 0, 0, 2 }
+        << QList<double> { 1, 2, 3, 4, 5, 6.25 } << 1;
     QTest::newRow("long name cut to 31 bytes")
         << "T\nZeit;" + QByteArray(40, 'n') + ";b\n"
         << QStringList { QString(31, 'n'), "b" } << QList<int> { 0, 0 } << QList<double> { none, none } << 0;
-    QTest::newRow("a date that does not read ends the data")
+    QTest::newRow("a date that does not read skips its line")
         << "T\nZeit;a\n" + t0 + ";1\n32.07.2024 10:01:00;2\n" + t1 + ";3\n"
-        << QStringList { "a" } << QList<int> { 0 } << QList<double> { 1 } << 1;
+        << QStringList { "a" } << QList<int> { 0 } << QList<double> { 1 } << 2;
     QTest::newRow("last line without line feed") << "T\nZeit;a\n" + t0 + ";1.25" << QStringList { "a" }
                                                  << QList<int> { 2 } << QList<double> { 1.25 } << 1;
 }
@@ -391,6 +396,35 @@ void TestImportCsv::hostileText()
     }
 }
 
+// Lines whose date does not read are left out and counted; the data still ends
+// at the first line with another field count. The importer says so once.
+void TestImportCsv::unreadableDatesSkipped()
+{
+    const QByteArray file = "T\nZeit;a\n" + csvTime(0) + ";1\n"
+        + "32.07.2024 10:01:00;2\n" + csvTime(2) + ";3\n"
+        + "01.07.2024 10:03;4\n" + ";5\n" + csvTime(5) + ";6\n"
+        + csvTime(6) + ";7;8\n" + csvTime(7) + ";9\n";
+    ChartData doc;
+    ScriptedHost host;
+    const TaskResult r = read(file, doc, host);
+    QVERIFY(r.ok());
+    QCOMPARE(r.notes, QStringList { QStringLiteral("3 sample lines could not be read and were skipped.") });
+    QCOMPARE(doc.lineData[0]->count, 3);
+    QCOMPARE(QList<double>(doc.lineData[0]->value, doc.lineData[0]->value + 3), (QList<double> { 1, 3, 6 }));
+    QCOMPARE(doc.lineData[0]->time[2], kJuly1Berlin10 + 5 * 60000);
+    QCOMPARE(doc.setup.logEnd, kJuly1Berlin10 + 5 * 60000);
+
+    ScriptedDialogs d;
+    d.script.fileNames << m_dir.path() + QStringLiteral("/s%1.csv").arg(m_files);
+    TXChartClass chart(nullptr, nullptr, nullptr, nullptr);
+    QVERIFY(chart.importZelmaticCsv());
+    QCOMPARE(d.script.shown.size(), 2);
+    QCOMPARE(d.script.shown[1].kind, DialogSeam::Shown::Warning);
+    QCOMPARE(d.script.shown[1].title, QStringLiteral("Trendolyx Error"));
+    QCOMPARE(d.script.shown[1].text, r.notes[0]);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
 void TestImportCsv::textSet()
 {
     QTemporaryDir dir;
@@ -400,6 +434,7 @@ void TestImportCsv::textSet()
     set.rows[2][4] = "-12"; // ... and the inside group, tested at the same sample
     set.rows[3][0] = "n/a"; // line 0 missing: the sample is not tested
     set.rows[3][4] = "-12";
+    set.rows[4][10] = "n/a"; // a gap fails no test: zone II keeps its other readings
     const QString path = set.write(dir.path());
     TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
     ScriptedHost host({ true });
@@ -432,6 +467,7 @@ void TestImportCsv::textSet()
     QCOMPARE(doc.lineData[7]->value[1], -20.0);
     QCOMPARE(missingAt(2), (QList<int> { 0, 1, 2, 3, 4, 5 }));
     QCOMPARE(missingAt(3), QList<int> { 0 });
+    QCOMPARE(missingAt(4), QList<int> { 10 });
     QCOMPARE(doc.importDir(), dir.path());
 }
 
@@ -452,6 +488,9 @@ void TestImportCsv::textSetOutcomes_data()
     QTest::newRow("file name without TS01") << "name" << false << QString() << false;
     QTest::newRow("folder named TS01") << "folder" << true << QString() << true;
     QTest::newRow("CR LF files") << "crlf" << true << QString() << true;
+    QTest::newRow("0x07 LF line ends") << "bell" << true << QString() << true;
+    QTest::newRow("all in lower case") << "lower" << true << QString() << true;
+    QTest::newRow("companions in another case") << "othercase" << true << QString() << true;
 }
 
 void TestImportCsv::textSetOutcomes()
@@ -484,7 +523,16 @@ void TestImportCsv::textSetOutcomes()
         for (QByteArray *b : { &set.sampling, &set.status, &set.parameters, &set.memoryCard })
             b->replace("\n", "\r\n");
     }
+    if (change == "bell") {
+        for (QByteArray *b : { &set.sampling, &set.status, &set.parameters, &set.memoryCard })
+            b->replace("\n", "\x07\n");
+    }
+    if (change == "lower" || change == "othercase")
+        pattern = QStringLiteral("log_ts0%1.csv");
     const QString path = set.write(dir, pattern);
+    if (change == "othercase")
+        for (int i = 2; i <= 4; ++i)
+            QVERIFY(QFile::rename(dir + '/' + pattern.arg(i), dir + QStringLiteral("/LOG_Ts0%1.CSV").arg(i)));
     if (change == "nocard")
         QFile::remove(dir + QStringLiteral("/REC_TS04.csv"));
 

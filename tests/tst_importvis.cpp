@@ -96,6 +96,7 @@ private slots:
     void intervals();
     void localTimeWithoutDaylightSaving();
     void tooManySamples();
+    void unreadableDatesSkipped();
     void importerDialogs();
 };
 
@@ -257,8 +258,10 @@ void TestImportVis::values_data()
     QTest::newRow("spaces around") << 0 << QByteArray(" 21.5 ") << 21.5 << QList<int> {};
     QTest::newRow("space inside") << 0 << QByteArray("2 1.5") << 21.5 << QList<int> {};
     QTest::newRow("upper bound kept") << 1 << QByteArray("100") << 100.0 << QList<int> {};
-    QTest::newRow("absolute humidity n/a") << 2 << QByteArray("n/a") << M << QList<int> { 0, 1, 2 };
-    QTest::newRow("temperature n/a is a gap, not 0") << 3 << QByteArray("n/a") << M << QList<int> { 3, 4, 5 };
+    // An unreadable value is a gap of its own line; its group keeps its readings.
+    QTest::newRow("absolute humidity n/a") << 2 << QByteArray("n/a") << M << QList<int> { 2 };
+    QTest::newRow("temperature n/a is a gap, not 0") << 3 << QByteArray("n/a") << M << QList<int> { 3 };
+    QTest::newRow("relative humidity empty") << 4 << QByteArray("") << M << QList<int> { 4 };
     QTest::newRow("inside temperature -12") << 0 << QByteArray("-12") << M << QList<int> { 0, 1, 2 };
     QTest::newRow("outside temperature -12") << 3 << QByteArray("-12") << -12.0 << QList<int> {};
     QTest::newRow("outside absolute humidity 60") << 5 << QByteArray("60") << M << QList<int> { 3, 4, 5 };
@@ -386,7 +389,7 @@ void TestImportVis::tooManySamples()
         ChartData doc;
         const TaskResult r = read(vis, doc);
         QVERIFY(r.ok());
-        QVERIFY(r.message.isEmpty());
+        QVERIFY(r.notes.isEmpty());
         QCOMPARE(doc.stateLog->count, kMaxSamples);
     }
     vis.samples << "01.07.2024;10:01;1;1;1;1;1;1;FROST     ";
@@ -403,6 +406,36 @@ void TestImportVis::tooManySamples()
     QCOMPARE(doc.stateLog->count, kMaxSamples);
     QCOMPARE(int(doc.stateLog->code[kMaxSamples - 1]), 5);
     QCOMPARE(doc.setup.logEnd, kJuly1Berlin10);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// Lines whose date or time does not read are left out and counted; the
+// importer says so once, after the import.
+void TestImportVis::unreadableDatesSkipped()
+{
+    VisFile vis;
+    vis.addSample(0);
+    vis.samples << "32.07.2024;10:01;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
+    vis.samples << "01.07.2024;10:2;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
+    vis.addSample(3, { "22.0", "56", "8.8", "14.0", "71", "7.4" }, "FROST     ");
+    vis.addSample(4);
+    ChartData doc;
+    const TaskResult r = read(vis, doc);
+    QVERIFY(r.ok());
+    QCOMPARE(r.notes, QStringList { QStringLiteral("2 sample lines could not be read and were skipped.") });
+    QCOMPARE(doc.lineData[5]->count, 3);
+    QCOMPARE(doc.stateLog->count, 3);
+    QCOMPARE(int(doc.stateLog->code[1]), 2);
+    QCOMPARE(doc.lineData[0]->value[1], 22.0);
+    QCOMPARE(doc.lineData[0]->time[1], kJuly1Berlin10 + 3 * 60000);
+
+    ScriptedDialogs d;
+    d.script.fileNames << write(vis);
+    TXChartClass chart(nullptr, nullptr, nullptr, nullptr);
+    QVERIFY(chart.importDryMateCsv());
+    QCOMPARE(d.script.shown.size(), 2);
+    QCOMPARE(d.script.shown[1].kind, DialogSeam::Shown::Warning);
+    QCOMPARE(d.script.shown[1].text, r.notes[0]);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 

@@ -351,19 +351,32 @@ void TestPrint::previewDialog_data()
 {
     QTest::addColumn<bool>("pdf");
     QTest::addColumn<QString>("title");
-    QTest::newRow("print") << false << "Trendolyx Print Preview";
-    QTest::newRow("pdf") << true << "Trendolyx PDF Preview";
+    QTest::addColumn<QString>("projectFile");
+    QTest::addColumn<QString>("samplingFile");
+    QTest::addColumn<QString>("pdfFile"); // offered for the export
+    QTest::newRow("print") << false << "Trendolyx Print Preview" << "/p/cellar.gpx" << "" << "";
+    QTest::newRow("pdf of a project") << true << "Trendolyx PDF Preview" << "/p/cellar.gpx" << "/s/CN_SA_01.LOG"
+                                      << "/p/cellar.pdf";
+    // Not saved yet: the sampling's name, in the project folder.
+    QTest::newRow("pdf of an import") << true << "Trendolyx PDF Preview" << "" << "/s/keller.v2.csv"
+                                      << "/projects/keller.v2.pdf";
 }
 
 void TestPrint::previewDialog()
 {
     QFETCH(bool, pdf);
     QFETCH(QString, title);
+    QFETCH(QString, projectFile);
+    QFETCH(QString, samplingFile);
+    QFETCH(QString, pdfFile);
 
     // The document inside a scroll-area-like parent, as the main window holds it.
     QWidget area;
     area.setGeometry(100, 50, 1200, 800);
-    auto *doc = new TXChartClass(&area, nullptr, nullptr, nullptr);
+    const QString projectDir = QStringLiteral("/projects");
+    auto *doc = new TXChartClass(&area, &projectDir, nullptr, nullptr);
+    doc->m_projectFile = projectFile;
+    doc->m_samplingFile = samplingFile;
     doc->setParent(&area);
     doc->setGeometry(10, 20, 1100, 700);
     const ParameterBlock params = fixtureParameters();
@@ -382,6 +395,9 @@ void TestPrint::previewDialog()
     QPageSize::PageSizeId pageSize = QPageSize::Letter;
     QPrinter::PageOrder order = QPrinter::LastPageFirst;
     QPrinter::PrintRange range = QPrinter::Selection;
+    QPageLayout::Orientation orientation = QPageLayout::Portrait;
+    QString outputFile;
+    QStringList progressShown;
     bool found = false;
     // The preview draws its pages while it is being shown; look for it once it is up.
     QTimer poll;
@@ -393,6 +409,10 @@ void TestPrint::previewDialog()
                 continue;
             found = true;
             poll.stop();
+            // The page is drawn by now; its progress window must be gone.
+            for (QWidget *other : QApplication::topLevelWidgets())
+                if (other->isVisible() && other->inherits("ProgressDialogClass"))
+                    progressShown << other->windowTitle();
             shownTitle = preview->windowTitle();
             iconSet = !preview->windowIcon().isNull();
             geometry = preview->geometry();
@@ -403,14 +423,22 @@ void TestPrint::previewDialog()
             pageSize = p->pageLayout().pageSize().id();
             order = p->pageOrder();
             range = p->printRange();
+            orientation = p->pageLayout().orientation();
+            outputFile = p->outputFileName();
             preview->reject();
         }
     });
     poll.start();
-    if (pdf)
-        doc->s_exportPDF();
-    else
-        doc->s_print();
+    // Started from a running event loop, as the menu action starts it.
+    QEventLoop program;
+    QTimer::singleShot(0, doc, [&] {
+        if (pdf)
+            doc->s_exportPDF();
+        else
+            doc->s_print();
+        program.quit();
+    });
+    program.exec();
 
     QVERIFY(found);
     QCOMPARE(shownTitle, title);
@@ -423,6 +451,9 @@ void TestPrint::previewDialog()
     QCOMPARE(pageSize, QPageSize::A4);
     QCOMPARE(order, QPrinter::FirstPageFirst);
     QCOMPARE(range, QPrinter::AllPages);
+    QCOMPARE(orientation, QPageLayout::Landscape); // portrait would cut the table off
+    QCOMPARE(outputFile, pdfFile);
+    QCOMPARE(progressShown, QStringList {});
 }
 
 QTEST_MAIN(TestPrint)

@@ -18,7 +18,9 @@
 #include <csignal>
 #include <cstring>
 #include <memory>
+#include <grp.h>
 #include <sys/resource.h>
+#include <sys/wait.h>
 #include <unistd.h>
 
 using DialogSeam::Shown;
@@ -149,6 +151,9 @@ private slots:
     void hugeClaimAllocatesNothing();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
+    void saveAsWithoutResultKeepsName_data();
+    void saveAsWithoutResultKeepsName();
+    void writableFileInLockedFolder();
     void mainWindowSaveAndReopen();
 };
 
@@ -293,8 +298,13 @@ void TestProject::nameQuestions_data()
     QTest::newRow("saved before, no question")
         << "c.gpx" << false << QStringList {} << true << 0 << QStringList { "c.gpx" };
     QTest::newRow("save as cancelled") << "c.gpx" << true << QStringList {} << false << 1 << QStringList {};
-    QTest::newRow("save as without extension asks again")
-        << "c.gpx" << true << QStringList { "d", "e.gpx" } << true << 2 << QStringList { "e.gpx" };
+    // The dialog adds the extension to a name typed without one.
+    QTest::newRow("typed without extension")
+        << "" << false << QStringList { "f" } << true << 1 << QStringList { "f.gpx" };
+    QTest::newRow("save as without extension")
+        << "c.gpx" << true << QStringList { "d" } << true << 1 << QStringList { "d.gpx" };
+    QTest::newRow("save as with another extension asks again")
+        << "c.gpx" << true << QStringList { "d.txt", "e.gpx" } << true << 2 << QStringList { "e.gpx" };
 }
 
 void TestProject::nameQuestions()
@@ -521,8 +531,8 @@ void TestProject::failedSaveKeepsOldFile_data()
     QTest::addColumn<QString>("how");
     QTest::newRow("folder is a regular file") << "file/a.gpx"
                                               << "";
-    QTest::newRow("folder not writable") << "ro/a.gpx"
-                                         << "read-only";
+    QTest::newRow("folder not writable, no project there yet") << "ro/a.gpx"
+                                                               << "read-only";
     QTest::newRow("disk full while writing") << "a.gpx"
                                              << "file size limit";
 }
@@ -539,7 +549,8 @@ void TestProject::failedSaveKeepsOldFile()
 
     // The previous project and its backup.
     QByteArray oldProjectBytes, oldBackup("an older backup");
-    if (QFileInfo(folder).isDir()) {
+    // (A project already in a read-only folder is written in place.)
+    if (QFileInfo(folder).isDir() && how != QLatin1String("read-only")) {
         ChartData previous;
         fillDocument(previous, 0, 0, false);
         oldProjectBytes = oldProject(previous);
@@ -589,6 +600,97 @@ void TestProject::failedSaveKeepsOldFile()
         QVERIFY(backup == oldBackup || backup == oldProjectBytes);
         QCOMPARE(QDir(folder).entryList(QDir::Files), before); // no temporary file left
     }
+}
+
+void TestProject::saveAsWithoutResultKeepsName_data()
+{
+    QTest::addColumn<QStringList>("answers"); // relative to the folder
+    QTest::addColumn<bool>("result");
+    QTest::newRow("writing fails") << QStringList { "file/x.gpx" } << false;
+    QTest::newRow("second name dialog cancelled") << QStringList { "x.txt" } << true;
+}
+
+// A Save As that wrote nothing leaves the project under its old name and
+// folder, so the next Save writes there again without asking.
+void TestProject::saveAsWithoutResultKeepsName()
+{
+    QFETCH(QStringList, answers);
+    QFETCH(bool, result);
+    QTemporaryDir tmp;
+    QVERIFY(writeFile(tmp.filePath(QStringLiteral("file")), "not a folder"));
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("old")));
+    const QString old = tmp.filePath(QStringLiteral("old/c.gpx"));
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, 10, false);
+    ScriptedDialogs dialogs;
+    dialogs.script.fileNames << old;
+    QVERIFY(doc->s_saveProjectAs());
+    const QString oldDir = doc->m_projectDir;
+    QCOMPARE(oldDir, tmp.filePath(QStringLiteral("old")));
+
+    QSignalSpy changed(doc.get(), &TXChartClass::m_projectFileChanged);
+    for (const QString &a : answers)
+        dialogs.script.fileNames << tmp.filePath(a);
+    QCOMPARE(doc->s_saveProjectAs(), result);
+    QCOMPARE(changed.size(), 0);
+    QCOMPARE(doc->m_projectFile, old);
+    QCOMPARE(doc->m_projectDir, oldDir);
+
+    const int asked = dialogs.script.shown.size();
+    QFile::remove(old);
+    QVERIFY(doc->s_saveProject());
+    QCOMPARE(dialogs.script.shown.size(), asked);
+    QVERIFY(QFileInfo::exists(old));
+}
+
+// A project file the user may write, in a folder he may not: saved in place.
+// Root writes anywhere, so as root the save runs as an unprivileged user.
+void TestProject::writableFileInLockedFolder()
+{
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("locked"));
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("locked")));
+    const QString path = folder + QStringLiteral("/a.gpx");
+    ChartData previous;
+    fillDocument(previous, 0, 0, false);
+    QVERIFY(writeFile(path, oldProject(previous)));
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 500, false);
+    FixedAnswerHost host;
+
+    const bool asRoot = geteuid() == 0;
+    const QFile::Permissions all = QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner | QFile::ReadGroup
+        | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+    bool saved = false;
+    if (asRoot) {
+        const uid_t nobody = 65534;
+        // The folders are root's and closed to others; the file is everyone's.
+        QVERIFY(QFile::setPermissions(tmp.path(), all));
+        QVERIFY(QFile::setPermissions(folder, all));
+        QVERIFY(QFile::setPermissions(path, all | QFile::WriteGroup | QFile::WriteOther));
+        const pid_t child = fork();
+        QVERIFY(child >= 0);
+        if (child == 0) {
+            const bool dropped = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
+            const bool locked = dropped && !QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
+            _exit(!locked ? 2 : ProjectFile::save(path, *doc, host).ok() ? 0 : 1);
+        }
+        int status = 0;
+        QCOMPARE(waitpid(child, &status, 0), child);
+        QVERIFY(WIFEXITED(status));
+        QVERIFY2(WEXITSTATUS(status) != 2, "could not run the save as an unprivileged user");
+        saved = WEXITSTATUS(status) == 0;
+    } else {
+        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
+        saved = ProjectFile::save(path, *doc, host).ok();
+        QFile::setPermissions(folder, all);
+    }
+    QVERIFY(saved);
+    auto reopened = newDocument(tmp.path());
+    QVERIFY(ProjectFile::load(path, *reopened, host).ok());
+    QCOMPARE(reopened->setup.lineCount, 2);
+    QCOMPARE(std::memcmp(reopened->lineData[1], doc->lineData[1], sizeof(LineData)), 0);
+    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "a.gpx" }); // no temporary file, no backup
 }
 
 void TestProject::mainWindowSaveAndReopen()

@@ -45,7 +45,10 @@ void warning(QWidget *parent, const QString &title, const QString &text);
 void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
-QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+// defaultSuffix (without the dot) is added to a name typed without a suffix,
+// as the dialog does it; a script's names get it the same way.
+QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
+                        const QString &defaultSuffix = QString());
 
 // Asks for the pixel size of an image, offering `initial`; an empty size when cancelled.
 QSize getImageSize(QWidget *parent, const QString &title, QSize initial);

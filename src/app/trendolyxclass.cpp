@@ -175,7 +175,10 @@ bool TrendolyxClass::s_closeProject()
         const auto answer = DialogSeam::question(this, tr("Save Project"), tr("Save changes before closing the project?"),
                                                  QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
         if (answer == QMessageBox::Yes) {
-            if (!chart->s_saveProject())
+            // Only a project that was written may go: a cancelled name dialog
+            // or a failed save keeps it open, and the close, exit, New or Open
+            // that asked is abandoned.
+            if (chart->saveProject() != TXChartClass::SaveOutcome::Saved)
                 return false;
         } else if (answer != QMessageBox::No) {
             return false; // Cancel, or the box was closed

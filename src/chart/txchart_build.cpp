@@ -1,5 +1,6 @@
 // Building the chart from the record, the legend figures, panning, the hover
 // box, the dryMate state band and label, and the wheel zoom.
+#include "chartlegend.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
@@ -84,9 +85,13 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         chart->legend()->setAlignment(Qt::AlignLeft);
         break;
     default:
-        chart->legend()->hide();
         break;
     }
+    // Qt's legend keeps one row and cuts every entry short; ours takes its place.
+    const Qt::Alignment legendSide = setup.legendPos >= 1 && setup.legendPos <= 4
+        ? chart->legend()->alignment()
+        : Qt::Alignment();
+    chart->legend()->hide();
     if (setup.flags & kFlagTitle)
         chart->setTitle(fieldText(setup.title, sizeof setup.title));
 
@@ -144,6 +149,13 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (!firstSeries) {
         chart->deleteLater();
         return;
+    }
+    ChartLegend *legend = nullptr;
+    if (legendSide) {
+        legend = new ChartLegend(chart, legendSide, legendFont, chart->legend()->labelColor());
+        for (QLineSeries *series : lineSeries)
+            if (series)
+                legend->addSeries(series);
     }
     runningOutline = running;
     stoppedOutline = stopped;
@@ -230,6 +242,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (old)
         old->deleteLater();
     view->setRenderHint(QPainter::Antialiasing);
+    if (legend)
+        legend->refresh();
 
     if (setup.viewBegin != setup.rangeBegin || setup.viewEnd != setup.rangeEnd) {
         QRectF plot = chart->plotArea();
@@ -255,6 +269,8 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
         series[j++]->setName(name);
     }
     updateTimeAxis(chart, begin, end);
+    if (ChartLegend *legend = ChartLegend::of(chart))
+        legend->refresh();
 }
 
 void TXChartClass::s_enableLine()
@@ -284,6 +300,8 @@ void TXChartClass::s_enableLine()
         stateLabel->clear();
     }
     buildChart(this, false);
+    // The line flags are part of the saved record.
+    emit m_projectChanged();
 }
 
 void TXChartClass::s_tooltip(QPointF point, bool state)
@@ -322,8 +340,11 @@ void TXChartClass::mousePressEvent(QMouseEvent *event)
 {
     // Presses only start a drag; the view's own handling (rubber band, series
     // clicks) is not used.
-    if (event->button() == Qt::LeftButton)
+    if (event->button() == Qt::LeftButton) {
         lastMouseX = qRound(event->localPos().x());
+        // A drag starts: the box would stay where it is while its point moves away.
+        toolTip->hide();
+    }
 }
 
 void TXChartClass::mouseMoveEvent(QMouseEvent *event)

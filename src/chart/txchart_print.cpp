@@ -4,6 +4,8 @@
 #include "txchartclass.h"
 
 #include <QApplication>
+#include <QDir>
+#include <QFileInfo>
 #include <QIcon>
 #include <QPainter>
 #include <QPixmap>
@@ -28,6 +30,20 @@ void TXChartClass::setupPrinter(QPrinter *printer, bool pdf)
     printer->setColorMode(QPrinter::Color);
     printer->setPageSize(QPageSize(QPageSize::A4));
     printer->setPrintRange(QPrinter::AllPages);
+    // The page is laid out for landscape: in portrait the parameter table loses
+    // its last columns and the chart is squeezed. The preview can still switch.
+    printer->setPageOrientation(QPageLayout::Landscape);
+}
+
+QString TXChartClass::pdfFileName() const
+{
+    // The project's name, or for an import not yet saved the sampling's, with
+    // ".pdf", in the project folder (the sampling's folder when there is none).
+    const QFileInfo source(m_projectFile.isEmpty() ? m_samplingFile : m_projectFile);
+    if (source.fileName().isEmpty())
+        return QString();
+    const QString folder = !m_projectFile.isEmpty() || m_projectDir.isEmpty() ? source.path() : m_projectDir;
+    return QDir(folder).filePath(source.completeBaseName() + QStringLiteral(".pdf"));
 }
 
 void TXChartClass::runPrintPreview(bool pdf)
@@ -38,6 +54,8 @@ void TXChartClass::runPrintPreview(bool pdf)
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TXChartClass::s_printDocument);
     if (pdf) {
+        // Offered by the preview's print dialog instead of its fixed "print.pdf".
+        printer.setOutputFileName(pdfFileName());
         preview.setWindowTitle(tr("Trendolyx PDF Preview"));
         preview.setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/resources/exportpdf.png")));
     } else {
@@ -101,6 +119,10 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     page.end();
     progress->setProgress(255);
     progress->setDetailProgress(255);
+    // The first page is drawn while the preview opens, outside any event loop
+    // that would carry out the deletion; hidden now, the window cannot stay
+    // under the preview until it closes.
+    progress->hide();
     progress->deleteLater();
     QApplication::restoreOverrideCursor();
     printView->deleteLater();

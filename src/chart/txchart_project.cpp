@@ -121,12 +121,24 @@ void TXChartClass::projectLoaded(const QString &path)
 
 bool TXChartClass::s_saveProject()
 {
+    // A cancelled name dialog counts as done here; closing asks saveProject().
+    return saveProject() != SaveOutcome::Failed;
+}
+
+QString TXChartClass::askProjectName()
+{
+    return DialogSeam::getSaveFileName(dialogParent, tr("Save Trendolyx Project..."), m_projectDir,
+        tr("Trendolyx Projekt (*.gpx)"), QStringLiteral("gpx"));
+}
+
+TXChartClass::SaveOutcome TXChartClass::saveProject()
+{
+    const QString previous = m_projectFile;
     // Also catches a name typed without the extension, or in capitals.
     if (!m_projectFile.contains(QLatin1String(".gpx"))) {
-        const QString name = DialogSeam::getSaveFileName(
-            dialogParent, tr("Save Trendolyx Project..."), m_projectDir, tr("Trendolyx Projekt (*.gpx)"));
+        const QString name = askProjectName();
         if (name.isEmpty())
-            return true;
+            return SaveOutcome::Cancelled;
         m_projectFile = name;
     }
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -137,20 +149,28 @@ bool TXChartClass::s_saveProject()
         GuiTaskHost::show(this, result);
     host.finish();
     QApplication::restoreOverrideCursor();
-    if (!result.ok())
-        return false;
+    if (!result.ok()) {
+        // The project stays where it was: a name that could not be written is
+        // not offered again by the next save, which would fail the same way.
+        m_projectFile = previous;
+        return SaveOutcome::Failed;
+    }
     projectSaved();
-    return true;
+    return SaveOutcome::Saved;
 }
 
 bool TXChartClass::s_saveProjectAs()
 {
-    const QString name = DialogSeam::getSaveFileName(
-        dialogParent, tr("Save Trendolyx Project..."), m_projectDir, tr("Trendolyx Projekt (*.gpx)"));
+    const QString name = askProjectName();
     if (name.isEmpty())
         return false;
+    const QString previous = m_projectFile;
     m_projectFile = name;
-    return s_saveProject();
+    const SaveOutcome outcome = saveProject();
+    // Nothing written under the new name: the project keeps its old one and folder.
+    if (outcome != SaveOutcome::Saved)
+        m_projectFile = previous;
+    return outcome != SaveOutcome::Failed;
 }
 
 TaskResult TXChartClass::saveProjectFile(const QString &path, TaskHost &host)

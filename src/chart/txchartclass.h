@@ -88,6 +88,7 @@ public:
     QString m_projectDir;
     QString m_projectFile;
     QString m_importDir;
+    QString m_samplingFile; // the imported file; names the PDF of a project never saved
     ToolTipClass *toolTip = nullptr;
 
     // --- project file (txchart_project.cpp) ---
@@ -96,7 +97,13 @@ public:
     TaskResult loadProjectFile(const QString &path, TaskHost &host);
     TaskResult saveProjectFile(const QString &path, TaskHost &host);
 
+    // Save Project with its outcome: Cancelled when the name dialog was
+    // cancelled (nothing written). On failure the previous name is kept.
+    enum class SaveOutcome { Saved, Cancelled, Failed };
+    SaveOutcome saveProject();
+
 private:
+    QString askProjectName(); // the save dialog; empty when cancelled
     TaskResult readProject(const QString &path, TaskHost &host); // data and line widgets
     void projectLoaded(const QString &path); // file, folder, signal, chart
     void projectSaved();                     // folder, signal
@@ -134,12 +141,15 @@ public:
 
     // --- printing (txchart_print.cpp) ---
     // Sets up a printer made in high resolution mode as both previews get it:
-    // 600 dpi, first page first, colour, A4, all pages; PDF output when pdf is
-    // set, else the native format.
+    // 600 dpi, first page first, colour, A4 in landscape, all pages; PDF output
+    // when pdf is set, else the native format.
     // The converter uses it to write the same page as the PDF export.
     static void setupPrinter(QPrinter *printer, bool pdf);
     // Runs the print preview for printing (pdf false) or PDF export.
     void runPrintPreview(bool pdf);
+    // The file the PDF export offers: the project's (or the sampling's) name
+    // with ".pdf"; empty when there is neither.
+    QString pdfFileName() const;
     // Draws the dryMate parameter table at the bottom of a page of the given height.
     void drawParameterTable(QPainter *painter, int pageHeight);
 

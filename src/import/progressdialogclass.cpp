@@ -37,7 +37,10 @@ void ProgressDialogClass::setDetailProgress(int value)
         ui->progressBarDetail->setValue(value);
         repaint();
     }
-    if (m_sinceEvents.elapsed() >= kEventIntervalMs) {
+    // The first call lets the new window appear: callers reach it within a few
+    // milliseconds and may then compute for a second without another step.
+    if (m_firstEvents || m_sinceEvents.elapsed() >= kEventIntervalMs) {
+        m_firstEvents = false;
         QCoreApplication::processEvents();
         m_sinceEvents.restart();
     }

@@ -26,4 +26,5 @@ public:
 private:
     Ui::progressDialog *ui;
     QElapsedTimer m_sinceEvents;
+    bool m_firstEvents = true;
 };

@@ -151,16 +151,17 @@ TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path
         file.close();
         if (!result.ok())
             return result;
-        if (!result.message.isEmpty()) {
-            // Too many samples: the first 262144 are kept and the user is told.
-            DialogSeam::warning(dialogParent, result.title, result.message);
-            result = TaskResult::success();
-        }
         activateLines();
         activateDryMate();
         break;
     }
+    // Lost input is told once the import has succeeded, through the seam, so the
+    // converter reports it too.
+    for (const QString &note : result.notes)
+        DialogSeam::warning(dialogParent, result.title, note);
+    result.notes.clear();
     buildChart(this, false);
+    m_samplingFile = path;
     const int slash = path.lastIndexOf(QLatin1Char('/'));
     m_importDir = slash >= 0 ? path.left(slash) : QString();
     return result;

@@ -12,6 +12,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
+#include <QPageLayout>
 #include <QPixmap>
 #include <QPrinter>
 #include <QRegularExpression>
@@ -25,15 +26,17 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[]
-    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH] INPUT OUTPUT\n";
+    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
+      "                         [--orientation landscape|portrait] INPUT OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
                      "INPUT is a binary Zelmatic log (log), a Zelmatic CSV sampling (csv), a\n"
                      "dryMate-VIS sampling (vis) or a Trendolyx project (gpx). Without --format the\n"
                      "kind is taken from the content: the binary log signature, the project header,\n"
-                     "an empty first line (vis), else a Zelmatic CSV. Samplings are imported as the\n"
-                     "program imports them, dryMate companion files and plausibility filter included.\n"
+                     "a name ending in .log (a log, refused when it lacks the signature), an empty\n"
+                     "first line (vis), else a Zelmatic CSV. Samplings are imported as the program\n"
+                     "imports them, dryMate companion files and plausibility filter included.\n"
                      "\n"
                      "OUTPUT is chosen by its extension:\n"
                      "  .gpx   the project file, as \"Save Project\" writes it\n"
@@ -47,6 +50,7 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  --peaks          draw every group's smallest and largest value (\"Show Peaks\")\n"
                      "  --format KIND    read INPUT as log, csv, vis or gpx\n"
                      "  --size WxH       size of a PNG in pixels\n"
+                     "  --orientation O  page of a PDF in landscape (default) or portrait\n"
                      "  --help           show this help\n"
                      "\n"
                      "Every question is printed on stderr as \"question: <text> -> yes|no\".\n"
@@ -59,6 +63,7 @@ struct Options {
     bool peaks = false;
     Kind format = Kind::Unknown;
     QSize size = QSize(1414, 1000);
+    QPageLayout::Orientation orientation = QPageLayout::Landscape;
     QString input;
     QString output;
 };
@@ -137,7 +142,8 @@ int parseArguments(const QStringList &args, Options &opt)
             opt.yes = true;
         } else if (a == QLatin1String("--peaks")) {
             opt.peaks = true;
-        } else if (a == QLatin1String("--format") || a == QLatin1String("--size")) {
+        } else if (a == QLatin1String("--format") || a == QLatin1String("--size")
+            || a == QLatin1String("--orientation")) {
             if (i + 1 >= args.size())
                 return usageError(a + QStringLiteral(" needs a value"));
             const QString v = args.at(++i);
@@ -145,6 +151,13 @@ int parseArguments(const QStringList &args, Options &opt)
                 opt.format = kindFromName(v);
                 if (opt.format == Kind::Unknown)
                     return usageError(QStringLiteral("unknown format \"%1\"").arg(v));
+            } else if (a == QLatin1String("--orientation")) {
+                if (v == QLatin1String("landscape"))
+                    opt.orientation = QPageLayout::Landscape;
+                else if (v == QLatin1String("portrait"))
+                    opt.orientation = QPageLayout::Portrait;
+                else
+                    return usageError(QStringLiteral("unknown orientation \"%1\"").arg(v));
             } else {
                 const auto m = QRegularExpression(QStringLiteral("^(\\d{1,5})x(\\d{1,5})$")).match(v);
                 if (!m.hasMatch() || m.captured(1).toInt() < 1 || m.captured(2).toInt() < 1)
@@ -178,7 +191,7 @@ TaskResult load(TXChartClass &doc, Kind kind, const QString &path, TaskHost &hos
     }
 }
 
-bool writePdf(TXChartClass &doc, const QString &path)
+bool writePdf(TXChartClass &doc, const QString &path, QPageLayout::Orientation orientation)
 {
     // The page painter does not report a file it cannot create; find out first.
     QFile probe(path);
@@ -187,6 +200,7 @@ bool writePdf(TXChartClass &doc, const QString &path)
     probe.close();
     QPrinter printer(QPrinter::HighResolution);
     TXChartClass::setupPrinter(&printer, true);
+    printer.setPageOrientation(orientation);
     printer.setOutputFileName(path);
     doc.s_printDocument(&printer);
     return QFileInfo(path).size() > 0;
@@ -283,7 +297,7 @@ int main(int argc, char *argv[])
         if (!saved.message.isEmpty())
             failure = saved.message;
     } else if (ext == QLatin1String("pdf")) {
-        written = writePdf(doc, opt.output);
+        written = writePdf(doc, opt.output, opt.orientation);
     } else if (ext == QLatin1String("png")) {
         written = writePng(doc, opt.output, opt.size);
     } else if (ext == QLatin1String("csv")) {

@@ -333,6 +333,9 @@ TaskResult save(const QString &path, ChartData &data, TaskHost &host)
         QFile::copy(path, backup);
     }
     QSaveFile file(path);
+    // A folder that the user may not write to can still hold a project file he
+    // may write: it is then overwritten in place, as it has to be.
+    file.setDirectWriteFallback(true);
     if (!file.open(QIODevice::WriteOnly))
         return critical(kWriteError);
     const TaskResult result = write(file, data, host);

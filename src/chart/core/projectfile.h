@@ -46,7 +46,8 @@ TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *versi
 
 // Backs up an existing path to backupName(path), then writes into a temporary
 // file beside it that replaces path only once everything is on disk: a failed
-// save leaves the previous project and its backup as they were.
+// save leaves the previous project and its backup as they were. Where no file
+// can be made in the folder, a writable path is written directly instead.
 TaskResult save(const QString &path, ChartData &data, TaskHost &host);
 
 // path with every ".gpx", in any case, replaced by ".bak".

@@ -4,6 +4,7 @@
 #pragma once
 
 #include <QString>
+#include <QStringList>
 
 class TaskHost
 {
@@ -23,12 +24,25 @@ struct TaskResult
     Kind kind = Ok;
     QString title;   // message box title
     QString message; // exact user message
+    // A success that lost some of its input: each is told to the user as a
+    // warning box with the title above, in this order.
+    QStringList notes;
 
     bool ok() const { return kind == Ok; }
     static TaskResult success() { return {}; }
-    static TaskResult silent() { return {Silent, {}, {}}; }
-    static TaskResult warning(const QString &msg, const QString &title) { return {Warning, title, msg}; }
-    static TaskResult critical(const QString &msg, const QString &title) { return {Critical, title, msg}; }
+    static TaskResult silent() { return make(Silent, {}, {}); }
+    static TaskResult warning(const QString &msg, const QString &title) { return make(Warning, title, msg); }
+    static TaskResult critical(const QString &msg, const QString &title) { return make(Critical, title, msg); }
+
+private:
+    static TaskResult make(Kind kind, const QString &title, const QString &message)
+    {
+        TaskResult r;
+        r.kind = kind;
+        r.title = title;
+        r.message = message;
+        return r;
+    }
 };
 
 // A host that answers every question the same way and ignores progress.

@@ -153,7 +153,9 @@ void filterImplausible(ChartData &doc, Source source)
             if (test.line >= lines)
                 continue;
             const double v = value[test.line][i];
-            if (v < test.low || v > test.high) {
+            // A value already missing is no reading: like a NaN it passes, so a
+            // gap in one line does not wipe the good values of its group.
+            if ((v < test.low || v > test.high) && !isMissingValue(v)) {
                 const int first = test.line / 3 * 3;
                 for (int j = first; j < first + 3 && j < lines; ++j)
                     value[j][i] = kMissingValue;

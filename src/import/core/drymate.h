@@ -27,8 +27,8 @@ enum class Source { BinarySet, TextSet, Vis };
 
 // Removes implausible readings: a value outside its range marks the values of
 // its group of three lines missing at that sample. After a companion set a
-// sample whose line 0 is missing is skipped. Only lines below lineCount are
-// tested or marked.
+// sample whose line 0 is missing is skipped. A missing value fails no test.
+// Only lines below lineCount are tested or marked.
 void filterImplausible(ChartData &doc, Source source);
 
 } // namespace DryMate

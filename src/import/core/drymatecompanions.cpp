@@ -7,7 +7,9 @@
 #include "zelmaticcsvreader.h"
 
 #include <QCoreApplication>
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <limits>
 
 namespace DryMate
@@ -134,16 +136,18 @@ namespace
 
         const int64_t codes = qBound<int64_t>(0, static_cast<int64_t>(h.recordCount) - distance, kMaxSamples);
         const int64_t ring = static_cast<int64_t>(h.lastIndex) + 1;
-        int64_t slot = log.oldest - shift;
-        if (slot > h.lastIndex)
-            slot %= ring; // skipping records wraps round the ring
+        // Positions count from the oldest record, not from slot 0: a log that
+        // starts later leaves its first samples without a state, one that starts
+        // earlier skips its first records (round the ring).
+        int64_t position = -shift;
+        int64_t slot = position > 0 ? (log.oldest + position) % ring : log.oldest;
         const unsigned char *data = log.area.bytes;
         const int columns = h.columnCount;
         int8_t *code = doc.stateLog->code;
         for (int64_t k = 0; k < codes; ++k) {
-            if (slot < 0) {
+            if (position < 0) {
                 code[k] = 10;
-                ++slot;
+                ++position;
                 continue;
             }
             const int s32 = static_cast<int>(slot);
@@ -333,8 +337,29 @@ QString companionPath(const QString &samplingPath, const QString &from, const QS
 {
     const int slash = samplingPath.lastIndexOf(QLatin1Char('/'));
     QString name = samplingPath.mid(slash + 1);
-    name.replace(from, to, Qt::CaseInsensitive);
+    // Only the characters that differ are changed, so "cn_sa_01.log" leads to
+    // "cn_sa_02.log": the letters keep the case the name has them in.
+    for (int at = name.indexOf(from, 0, Qt::CaseInsensitive); at >= 0;
+         at = name.indexOf(from, at + from.size(), Qt::CaseInsensitive))
+        for (int k = 0; k < from.size() && k < to.size(); ++k)
+            if (from.at(k).toUpper() != to.at(k).toUpper())
+                name[at + k] = to.at(k);
     return samplingPath.left(slash + 1) + name;
+}
+
+QString findCompanion(const QString &path)
+{
+    if (QFileInfo::exists(path))
+        return path;
+    // Names written on another system may differ in case only; the folder is
+    // searched as a case-blind one would be.
+    const QFileInfo info(path);
+    const QString wanted = info.fileName();
+    const QStringList names = info.dir().entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+    for (const QString &name : names)
+        if (name.compare(wanted, Qt::CaseInsensitive) == 0)
+            return info.dir().filePath(name);
+    return path;
 }
 
 CompanionOutcome loadBinaryCompanions(
@@ -347,7 +372,7 @@ CompanionOutcome loadBinaryCompanions(
     const QString memoryCardPath
         = companionPath(parameterPath, QStringLiteral("03.LOG"), QStringLiteral("04.LOG"));
     CompanionFiles files;
-    if (!files.open(statusPath, parameterPath, memoryCardPath))
+    if (!files.open(findCompanion(statusPath), findCompanion(parameterPath), findCompanion(memoryCardPath)))
         return {};
     if (!host.askYesNo(QCoreApplication::translate("TXChartClass", kQuestion)))
         return {};
@@ -380,7 +405,7 @@ CompanionOutcome loadTextCompanions(
     const QString memoryCardPath
         = companionPath(parameterPath, QStringLiteral("TS03"), QStringLiteral("TS04"));
     CompanionFiles files;
-    if (!files.open(statusPath, parameterPath, memoryCardPath))
+    if (!files.open(findCompanion(statusPath), findCompanion(parameterPath), findCompanion(memoryCardPath)))
         return {};
     if (!host.askYesNo(QCoreApplication::translate("TXChartClass", kQuestion)))
         return {};

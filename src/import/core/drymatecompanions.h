@@ -27,8 +27,14 @@ bool isBinarySetSampling(const ChartSetup &setup, const QString &samplingPath);
 // companions: they lie in the sampling's folder.
 bool isTextSetSampling(const ChartSetup &setup, const QString &samplingPath);
 
-// The sampling path with every from in its file name replaced by to, ignoring case.
+// The sampling path with every from in its file name (found ignoring case)
+// changed into to; letters keep the case they have in the name, so only the
+// digits change ("cn_sa_01.log" with "01.LOG" -> "02.LOG" gives "cn_sa_02.log").
 QString companionPath(const QString &samplingPath, const QString &from, const QString &to);
+
+// path when that file exists, else a file of the same folder whose name differs
+// from it in case only (the first in name order), else path.
+QString findCompanion(const QString &path);
 
 // Loads the binary companions of an imported sampling into doc.stateLog and
 // doc.parameters and applies the dryMate line table. Not loaded when a file is

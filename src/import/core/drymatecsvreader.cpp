@@ -92,6 +92,7 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
     LocalTime localTime;
     bool tooMany = false;
     int count = 0;
+    int skipped = 0;
     int step = 0;
     length = reader.next(line);
     if (length > 0 && !file.isSequential())
@@ -100,8 +101,13 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
     while (fields.count == 9) {
         WallTime wall;
         if (!parseDate(fields[0].data, fields[0].size, wall)
-            || !parseHourMinute(fields[1].data, fields[1].size, wall))
-            break;
+            || !parseHourMinute(fields[1].data, fields[1].size, wall)) {
+            // One damaged line must not cost the rest of the file.
+            ++skipped;
+            length = reader.nextWithoutFeed(line);
+            split(line, length, ';', fields);
+            continue;
+        }
         const int64_t t = localTime.toMSecs(wall);
         for (int j = 0; j < 6; ++j) {
             const Field &f = fields[j + 2];
@@ -141,8 +147,9 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
     TaskResult result = TaskResult::success();
     if (tooMany) {
         result.title = ImportRecord::errorTitle();
-        result.message = QCoreApplication::translate(
+        result.notes << QCoreApplication::translate(
             "TXChartClass", "File is containing too many data. Please contact Vestrik.");
     }
+    ImportRecord::noteSkippedLines(result, skipped);
     return result;
 }

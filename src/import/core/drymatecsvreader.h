@@ -12,8 +12,9 @@ class QIODevice;
 // fixed lines, samples, state codes, parameters, dryMateData, the sample
 // interval and the range fields, then removes implausible readings. Refuses
 // header lines of the wrong length or field count with their message. The data
-// ends at the first line without 9 fields or with a date or time that does not
-// read; a value that does not read is missing. More than 262144 sample lines
-// keep the first 262144 and give a successful result that carries the warning
-// "File is containing too many data. Please contact Vestrik." to show.
+// ends at the first line without 9 fields; a line whose date or time does not
+// read is skipped (the result notes how many were), a value that does not read
+// is missing. More than 262144 sample lines keep the first 262144 and give a
+// successful result with the note "File is containing too many data. Please
+// contact Vestrik.".
 TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host);

@@ -17,6 +17,15 @@ QString errorTitle()
     return QCoreApplication::translate("TXChartClass", "Trendolyx Error");
 }
 
+void noteSkippedLines(TaskResult &result, int skipped)
+{
+    if (skipped <= 0)
+        return;
+    result.title = errorTitle();
+    result.notes << QCoreApplication::translate("TXChartClass", "%1 sample lines could not be read and were skipped.")
+                        .arg(skipped);
+}
+
 void clearLines(ChartData &doc)
 {
     for (LineData *line : doc.lineData) {

@@ -2,6 +2,7 @@
 #pragma once
 
 #include "chart/core/chartdata.h"
+#include "chart/core/taskhost.h"
 
 #include <QString>
 
@@ -10,6 +11,10 @@ namespace ImportRecord
 
 // Title of every import error box.
 QString errorTitle();
+
+// Adds the note that skipped sample lines (lines whose date or time did not
+// read) were left out, when there were any.
+void noteSkippedLines(TaskResult &result, int skipped);
 
 // Empties all 16 sample buffers. Only the slots in use are zeroed, so the pages
 // of a fresh document stay untouched.

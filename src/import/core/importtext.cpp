@@ -73,7 +73,8 @@ int cutLineEnd(const char *line, int length)
 {
     if (length > 0 && line[length - 1] == '\n')
         --length;
-    if (length > 0 && line[length - 1] == '\r')
+    // Some controllers end their lines with 0x07 LF instead of CR LF.
+    if (length > 0 && (line[length - 1] == '\r' || line[length - 1] == '\x07'))
         --length;
     return length;
 }

@@ -18,7 +18,7 @@ class LineReader
 public:
     explicit LineReader(QIODevice &device);
     int next(char *&line);
-    // The next line without its line end (LF or CR LF), or without its line feed
+    // The next line without its line end (LF, CR LF or 0x07 LF), or without its line feed
     // only. The line is read before it is cut: as arguments of one call the two
     // would run in an unspecified order, and clang cuts a line not yet read.
     int nextWithoutEnd(char *&line);
@@ -33,7 +33,7 @@ private:
     bool m_atEnd = false;
 };
 
-// Removes the line feed and a carriage return before it.
+// Removes the line feed, then one carriage return or 0x07 before it.
 int cutLineEnd(const char *line, int length);
 // Removes the line feed only.
 int cutLineFeed(const char *line, int length);

@@ -22,12 +22,25 @@ FileKind fileKind(const QByteArray &head)
     return FileKind::ZelmaticCsv;
 }
 
+namespace
+{
+// A .log without the signature is no CSV either: the binary reader says what it is.
+FileKind withSuffix(FileKind kind, const QString &suffix)
+{
+    if (suffix.compare(QLatin1String("log"), Qt::CaseInsensitive) == 0
+        && (kind == FileKind::ZelmaticCsv || kind == FileKind::DryMateCsv))
+        return FileKind::BinaryLog;
+    return kind;
+}
+} // namespace
+
 FileKind fileKindOf(const QString &path)
 {
+    const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
-        return FileKind::ZelmaticCsv;
-    return fileKind(file.read(kKindHeadSize));
+        return withSuffix(FileKind::ZelmaticCsv, suffix);
+    return withSuffix(fileKind(file.read(kKindHeadSize)), suffix);
 }
 
 DropAction dropAction(const QString &localPath, bool isFolder, const QByteArray &head)
@@ -48,7 +61,7 @@ DropAction dropAction(const QString &localPath, bool isFolder, const QByteArray 
         a.kind = DropAction::Open;
         a.format = FileKind::Project;
     } else if (suffix == QLatin1String("log") || suffix == QLatin1String("csv")) {
-        a.format = fileKind(head);
+        a.format = withSuffix(fileKind(head), suffix);
         a.kind = a.format == FileKind::Project ? DropAction::Open : DropAction::Import;
     }
     return a;

@@ -88,11 +88,17 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
     LineData *const *lines = doc.lineData;
     LocalTime localTime;
     int count = 0;
+    int skipped = 0;
     int step = 0;
     while (fields.count == n + 1 && count < kMaxSamples) {
         WallTime wall;
-        if (!parseDateTime(fields[0].data, fields[0].size, wall))
-            break;
+        if (!parseDateTime(fields[0].data, fields[0].size, wall)) {
+            // One damaged line must not cost the rest of the file.
+            ++skipped;
+            length = reader.nextWithoutEnd(line);
+            split(line, length, separator, fields);
+            continue;
+        }
         const int64_t t = localTime.toMSecs(wall);
         for (int j = 0; j < n; ++j) {
             const Field &f = fields[j + 1];
@@ -119,5 +125,7 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
     }
     ImportRecord::setRangeFromLine0(doc);
     *separatorOut = separator;
-    return TaskResult::success();
+    TaskResult result = TaskResult::success();
+    ImportRecord::noteSkippedLines(result, skipped);
+    return result;
 }
