@@ -92,16 +92,21 @@ static QPushButton *button(QWidget *dialog, QDialogButtonBox::StandardButton whi
 
 // Runs act on the visible dialog of type D once its exec() loop runs. A dialog
 // still open a few seconds later is rejected, so a failing test cannot hang.
-template <typename D> static void onDialog(const std::function<void(D *)> &act)
+// Acts on the dialog of type D once it is shown; the progress window before it may
+// process events first, so the timer looks again until the dialog is there.
+template <typename D> static void onDialog(const std::function<void(D *)> &act, int tries = 500)
 {
-    QTimer::singleShot(0, [act] {
+    QTimer::singleShot(tries == 500 ? 0 : 10, [act, tries] {
         for (QWidget *w : QApplication::topLevelWidgets())
             if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
                 act(d);
                 QTimer::singleShot(5000, d, [d] { d->reject(); });
                 return;
             }
-        qWarning("no dialog open");
+        if (tries > 0)
+            onDialog<D>(act, tries - 1);
+        else
+            qWarning("no dialog open");
     });
 }
 
