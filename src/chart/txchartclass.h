@@ -15,6 +15,8 @@ class QToolButton;
 class QLabel;
 class QGridLayout;
 class QPrinter;
+class QImage;
+class QPoint;
 class ToolTipClass;
 
 QT_CHARTS_USE_NAMESPACE
@@ -134,6 +136,9 @@ public:
     static void setupPrinter(QPrinter *printer, bool pdf);
     // Runs the print preview for printing (pdf false) or PDF export.
     void runPrintPreview(bool pdf);
+    // Draws image onto the page with its top left corner at `at`, in horizontal
+    // bands, which keeps the PDF engine's copies of it small.
+    static void drawInBands(QPainter *page, const QPoint &at, const QImage &image);
     // Draws the dryMate parameter table at the bottom of a page of the given height.
     void drawParameterTable(QPainter *painter, int pageHeight);
 };
