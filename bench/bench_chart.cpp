@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cmath>
 #include <cstdio>
+#include <ctime>
 #include <functional>
 #include <vector>
 
@@ -34,24 +35,42 @@ static void flushDeletes()
 
 // Runs step `runs` times and prints the median and the range; returns the median.
 static int s_runs = 0; // --runs: overrides every count
+static double s_cpuMedian = 0; // processor time of the last report, ms
+
+// Processor time of this thread in ms: on a machine shared with other work the
+// wall time also holds the waits for a core.
+static double threadCpuMs()
+{
+#ifdef CLOCK_THREAD_CPUTIME_ID
+    timespec ts;
+    clock_gettime(CLOCK_THREAD_CPUTIME_ID, &ts);
+    return ts.tv_sec * 1e3 + ts.tv_nsec / 1e6;
+#else
+    return 0;
+#endif
+}
 
 static double report(
     const char *what, int runs, const std::function<void()> &step, const std::function<void()> &between = {})
 {
-    std::vector<double> ms;
+    std::vector<double> ms, cpu;
     if (s_runs > 0)
         runs = s_runs;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
+        const double c0 = threadCpuMs();
         t.start();
         step();
         ms.push_back(t.nsecsElapsed() / 1e6);
+        cpu.push_back(threadCpuMs() - c0);
         if (between)
             between();
     }
     std::sort(ms.begin(), ms.end());
-    std::printf("%-20s median %9.3f ms   min %9.3f   max %9.3f   (%d runs)\n", what, ms[ms.size() / 2],
-        ms.front(), ms.back(), runs);
+    std::sort(cpu.begin(), cpu.end());
+    s_cpuMedian = cpu[cpu.size() / 2];
+    std::printf("%-20s median %9.3f ms   min %9.3f   max %9.3f   cpu median %9.3f   (%d runs)\n", what,
+        ms[ms.size() / 2], ms.front(), ms.back(), s_cpuMedian, runs);
     return ms[ms.size() / 2];
 }
 
@@ -123,6 +142,7 @@ int main(int argc, char **argv)
     // Wheel steps from the whole range inwards and back out, at a third of the width.
     paintFrame(doc.viewport());
     int wheelStep = 0;
+    double cpuWheel = 0, cpuDrag = 0, cpuDragPaint = 0;
     const double wheel = report("wheel step", 60, [&] {
         const bool in = (wheelStep++ / 10) % 2 == 0;
         const QPointF at(doc.width() / 3, 400);
@@ -131,6 +151,7 @@ int main(int argc, char **argv)
         QApplication::sendEvent(doc.viewport(), &e);
         paintFrame(doc.viewport());
     });
+    cpuWheel = s_cpuMedian;
 
     // Drag steps over a zoomed window, back and forth so that none is refused.
     s.viewBegin = t0 + span / 4;
@@ -152,13 +173,18 @@ int main(int argc, char **argv)
         send(QEvent::MouseMove, x, Qt::NoButton);
     };
     const double drag = report("drag step", 50, dragStep);
+    cpuDrag = s_cpuMedian;
     const double dragPaint = report("drag step + paint", 50, [&] {
         dragStep();
         paintFrame(doc.viewport());
     });
+    cpuDragPaint = s_cpuMedian;
 
     std::printf("figure wheel_step_ms %.1f ms\n", wheel);
     std::printf("figure drag_step_ms %.1f ms\n", drag);
     std::printf("figure drag_step_paint_ms %.1f ms\n", dragPaint);
+    std::printf("figure wheel_step_cpu_ms %.1f ms\n", cpuWheel);
+    std::printf("figure drag_step_cpu_ms %.1f ms\n", cpuDrag);
+    std::printf("figure drag_step_paint_cpu_ms %.1f ms\n", cpuDragPaint);
     return 0;
 }
