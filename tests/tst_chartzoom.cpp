@@ -148,9 +148,6 @@ void TestChartZoom::resizeReturnsToPage()
 
 int main(int argc, char **argv)
 {
-    // The program's settings go to a folder of this run only.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     TestChartZoom test;
     return QTest::qExec(&test, argc, argv);

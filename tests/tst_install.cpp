@@ -115,9 +115,12 @@ private slots:
             QCOMPARE(g.out, QString());
         }
 
-        if (QFileInfo::exists(sourceDir() + QStringLiteral("/help/en/index.html"))) {
-            QVERIFY(QFileInfo::exists(share(QStringLiteral("trendolyx/help/en/index.html"))));
-            QVERIFY(QFileInfo::exists(share(QStringLiteral("trendolyx/help/de/index.html"))));
+        // Where the help window of an installed program looks: ../share/trendolyx/help.
+        for (const char *lang : {"en", "de"}) {
+            const QString help = share(QStringLiteral("trendolyx/help/%1/").arg(QLatin1String(lang)));
+            for (const char *page : {"index.html", "search.html", "choose.html", "settings.html"})
+                QVERIFY2(QFileInfo::exists(help + QLatin1String(page)), qPrintable(help + QLatin1String(page)));
+            QVERIFY(!QImage(help + QStringLiteral("images/mainwindow.png")).isNull());
         }
     }
 

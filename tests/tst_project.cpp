@@ -630,9 +630,6 @@ void TestProject::mainWindowSaveAndReopen()
 
 int main(int argc, char **argv)
 {
-    // The main window's settings go to a folder of this run only.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
     QApplication app(argc, argv);
     TestProject test;
     return QTest::qExec(&test, argc, argv);

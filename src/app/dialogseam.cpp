@@ -1,6 +1,9 @@
 #include "dialogseam.h"
 
+#include <QColorDialog>
 #include <QFileDialog>
+#include <QPrintDialog>
+#include <QPrinter>
 
 namespace DialogSeam {
 
@@ -64,6 +67,31 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     if (g_script)
         return scriptedName(Shown::SaveFile, caption, filter);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+bool execPrintDialog(QPrintDialog *dialog)
+{
+    if (!g_script)
+        return dialog->exec() == QDialog::Accepted;
+    const bool selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
+    g_script->shown.append({Shown::Print, dialog->windowTitle(), selection ? QStringLiteral("selection") : QString()});
+    const bool accepted = !g_script->answers.isEmpty() && g_script->answers.takeFirst() == QMessageBox::Yes;
+    if (accepted && !g_script->fileNames.isEmpty()) {
+        QPrinter *printer = dialog->printer();
+        printer->setOutputFormat(QPrinter::PdfFormat);
+        printer->setOutputFileName(g_script->fileNames.takeFirst());
+        printer->setPrintRange(selection ? QPrinter::Selection : QPrinter::AllPages);
+    }
+    return accepted;
+}
+
+QColor getColor(const QColor &initial, QWidget *parent, const QString &title)
+{
+    if (g_script) {
+        g_script->shown.append({Shown::Color, title, initial.name()});
+        return g_script->colors.isEmpty() ? QColor() : g_script->colors.takeFirst();
+    }
+    return QColorDialog::getColor(initial, parent, title);
 }
 
 } // namespace DialogSeam

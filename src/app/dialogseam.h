@@ -2,27 +2,32 @@
 // tests can script the answers and read what the user was shown.
 #pragma once
 
+#include <QColor>
 #include <QList>
 #include <QMessageBox>
 #include <QString>
 #include <QStringList>
 
+class QPrintDialog;
+
 namespace DialogSeam {
 
 struct Shown
 {
-    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile };
+    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print, Color };
     Kind kind;
-    QString title; // caption for file dialogs
-    QString text;  // filter for file dialogs
+    QString title; // caption for file and colour dialogs
+    QString text;  // filter for file dialogs, initial colour (#rrggbb) for colour dialogs
 };
 
 // While a script is installed nothing is shown: questions take the next answer
-// (No when none is left), file dialogs the next file name (empty when none is left).
+// (No when none is left), file dialogs the next file name (empty when none is left),
+// colour dialogs the next colour (an invalid colour, as on Cancel, when none is left).
 struct Script
 {
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames;
+    QList<QColor> colors;
     QList<Shown> shown;
 };
 
@@ -38,5 +43,14 @@ void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+
+// Runs a print dialog; true when the user accepted it. A script accepts on the next
+// answer Yes and records the title, with the text "selection" when the dialog offered
+// to print the selection only; an accepted scripted dialog prints to the next file
+// name as PDF, choosing the selection whenever it was offered.
+bool execPrintDialog(QPrintDialog *dialog);
+
+// The standard colour dialog; an invalid colour when the user cancelled.
+QColor getColor(const QColor &initial, QWidget *parent, const QString &title);
 
 } // namespace DialogSeam

@@ -1,11 +1,15 @@
 #include "trendolyxclass.h"
 
+#include "aboutdialogclass.h"
 #include "chart/txchartclass.h"
 #include "dialogseam.h"
+#include "helpwindowclass.h"
 #include "import/importdialogclass.h"
+#include "startscreenclass.h"
 #include "ui_Trendolyx.h"
 
 #include <QCloseEvent>
+#include <QGuiApplication>
 #include <QPushButton>
 #include <QTimer>
 
@@ -33,6 +37,11 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     : QMainWindow(nullptr)
     , ui(new Ui::Trendolyx)
 {
+    // On screen at once, while the window is being built. Without a display
+    // (offscreen platform: tests, rendering) nobody would see it wait.
+    StartScreenClass *startScreen = nullptr;
+    if (QGuiApplication::platformName() != QLatin1String("offscreen"))
+        startScreen = new StartScreenClass;
     ui->setupUi(this);
     if (appDirectory)
         appDir = *appDirectory;
@@ -54,6 +63,10 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
 
+    if (startScreen) {
+        startScreen->waitForTimeout();
+        startScreen->deleteLater();
+    }
     statusBar()->hide();
     show();
 }
@@ -67,6 +80,7 @@ TrendolyxClass::~TrendolyxClass()
         delete chart;
         chart = nullptr;
     }
+    delete helpWindow; // it has no parent
     delete ui;
 }
 
@@ -181,13 +195,8 @@ void TrendolyxClass::s_exit() { close(); }
 void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
 {
     setWindowTitle(projectTitle(file ? *file : QString()));
-    if (file) {
-        // Most recent first, each project once.
-        recentFiles.removeAll(*file);
-        recentFiles.prepend(*file);
-        while (recentFiles.size() > 8)
-            recentFiles.removeLast();
-    }
+    if (file)
+        updateRecentFiles(*file);
     setWindowModified(false);
     if (dir)
         projectDir = *dir;
@@ -220,12 +229,8 @@ void TrendolyxClass::s_webUpdateReady(int state)
     }
 }
 
-// Preferences, languages, help, about and the online update come with their own
-// releases; until then these do nothing.
-void TrendolyxClass::loadSettings() {}
-void TrendolyxClass::saveSettings() {}
+// Help and the online update come with their own releases; until then these do nothing.
 void TrendolyxClass::startWebCheck() {}
-void TrendolyxClass::s_help(QWidget *, QString *) {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
     if (geometry)
@@ -237,10 +242,9 @@ void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
         helpWindow = nullptr;
     }
 }
-void TrendolyxClass::s_about() {}
+void TrendolyxClass::s_about()
+{
+    // Runs modally inside its constructor.
+    delete new AboutDialogClass(this);
+}
 void TrendolyxClass::s_update() {}
-void TrendolyxClass::s_openRecentFile(QAction *) {}
-void TrendolyxClass::s_autoSave(bool) {}
-void TrendolyxClass::s_doAutoSave() {}
-void TrendolyxClass::s_english() {}
-void TrendolyxClass::s_deutsch() {}

@@ -11,6 +11,7 @@ namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
+class HelpWindowClass;
 class QTimer;
 class QAction;
 
@@ -41,6 +42,13 @@ public:
     Ui::Trendolyx *form() const { return ui; }
     int zoom() const { return zoomMode; }
     QSize fittedSize() const { return fitSize; }
+    int languageCode() const { return language; }
+    QStringList recentProjects() const { return recentFiles; }
+    QActionGroup *recentActions() const { return recentGroup; }
+    QTimer *autoSaveClock() const { return autoSaveTimer; }
+    int autoSaveCount() const { return autoSaveTicks; }
+    QString settingsFolder() const { return settingsDir; }
+    HelpWindowClass *help() const { return helpWindow; }
     // The downloaded updater, started after the event loop has ended.
     QString updaterPath() const { return settingsDir + QStringLiteral("/TrendolyxUpdate.exe"); }
 
@@ -78,13 +86,15 @@ protected:
     void closeEvent(QCloseEvent *event) override;
 
 private:
+    void updateRecentFiles(const QString &file);
+
     Ui::Trendolyx *ui;
     QString appDir;
     QString projectDir;
     QString importDir;
     QString settingsDir;
     int zoomMode = kFitPage;
-    QWidget *helpWindow = nullptr;
+    HelpWindowClass *helpWindow = nullptr;
     QStringList recentFiles;
     QActionGroup *recentGroup = nullptr;
     QByteArray helpGeometry;

@@ -68,8 +68,8 @@ void TXChartClass::activateLines()
             lineCheck[i]->setChecked(true);
         lineSetup[i]->setEnabled(true);
         // Connected after the check so that loading does not rebuild the chart.
-        connect(lineCheck[i], &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine);
-        connect(lineSetup[i], &QToolButton::clicked, this, &TXChartClass::s_setupLine);
+        connect(lineCheck[i], &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine, Qt::UniqueConnection);
+        connect(lineSetup[i], &QToolButton::clicked, this, &TXChartClass::s_setupLine, Qt::UniqueConnection);
     }
 }
 
@@ -84,8 +84,3 @@ void TXChartClass::activateDryMate()
 void TXChartClass::s_projectChanged() { emit m_projectChanged(); }
 
 void TXChartClass::s_showHelp(QWidget *parent, QString *hName) { emit m_showHelp(parent, hName); }
-
-// The chart configuration dialogs come with their own release.
-void TXChartClass::s_formatChart() {}
-void TXChartClass::s_chooseData() {}
-void TXChartClass::s_setupLine() {}

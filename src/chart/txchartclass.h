@@ -47,6 +47,8 @@ public:
     // Shared steps after data was loaded.
     void activateLines();
     void activateDryMate();
+    // Shows line i's name and shown state in its check box without running s_enableLine.
+    void showLineState(int i);
 
 signals:
     void m_projectFileChanged(QString *file, QString *dir);

@@ -1,0 +1,451 @@
+// Preferences, recent projects, auto-save, language switching, the start
+// screen and the about and licence windows.
+#include "app/aboutdialogclass.h"
+#include "app/startscreenclass.h"
+#include "app/trendolyxclass.h"
+#include "chart/txchartclass.h"
+#include "testsupport.h"
+#include "ui_StartForm.h"
+#include "ui_Trendolyx.h"
+
+#include <QMainWindow>
+#include <QProgressBar>
+#include <QPushButton>
+#include <QScreen>
+#include <QSettings>
+#include <QTextBrowser>
+#include <QTimer>
+#include <QToolBar>
+#include <QtTest>
+
+namespace
+{
+
+QSettings *store()
+{
+    return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+        QStringLiteral("Trendolyx"));
+}
+
+// Replaces the whole preferences file of this run.
+void writeStore(const QVariantMap &values)
+{
+    std::unique_ptr<QSettings> s(store());
+    s->clear();
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        s->setValue(it.key(), it.value());
+    s->sync();
+}
+
+QVariantMap readStore()
+{
+    std::unique_ptr<QSettings> s(store());
+    QVariantMap values;
+    for (const QString &key : s->allKeys())
+        values.insert(key, s->value(key));
+    return values;
+}
+
+QStringList numbered(int count)
+{
+    QStringList list;
+    for (int i = 1; i <= count; ++i)
+        list << QStringLiteral("/data/p%1.gpx").arg(i);
+    return list;
+}
+
+// Counts the language changes a widget is told of.
+struct LanguageChanges : QObject {
+    int count = 0;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::LanguageChange)
+            ++count;
+        return false;
+    }
+};
+
+} // namespace
+
+class TestSettings : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void init() { writeStore({ { QStringLiteral("Language"), 0 } }); }
+
+    void startLanguage_data();
+    void startLanguage();
+    void firstStartDefaults();
+    void roundTrip();
+    void recentList_data();
+    void recentList();
+    void recentEntryThatCannotBeOpened();
+    void autoSaveSwitch();
+    void autoSaveNeverWritesAnImport();
+    void autoSaveWaitsForThePointer();
+    void switchLanguage();
+    void startScreenPosition_data();
+    void startScreenPosition();
+    void startScreenRunsOut();
+    void licenceOncePerAbout();
+};
+
+void TestSettings::startLanguage_data()
+{
+    QTest::addColumn<QVariant>("stored");
+    QTest::addColumn<int>("language");
+    QTest::addColumn<QString>("englishAction");
+    QTest::newRow("missing: German") << QVariant() << 1 << QStringLiteral("Englisch");
+    QTest::newRow("1: German") << QVariant(1) << 1 << QStringLiteral("Englisch");
+    QTest::newRow("0: English") << QVariant(0) << 0 << QStringLiteral("English");
+    QTest::newRow("2 kept, English") << QVariant(2) << 2 << QStringLiteral("English");
+    QTest::newRow("not a number: English")
+        << QVariant(QStringLiteral("abc")) << 0 << QStringLiteral("English");
+}
+
+void TestSettings::startLanguage()
+{
+    QFETCH(QVariant, stored);
+    QFETCH(int, language);
+    QFETCH(QString, englishAction);
+    QVariantMap values;
+    if (stored.isValid())
+        values.insert(QStringLiteral("Language"), stored);
+    writeStore(values);
+
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    QCOMPARE(w.languageCode(), language);
+    QCOMPARE(w.form()->actionEnglisch->text(), englishAction);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    w.saveSettings();
+    QCOMPARE(readStore().value(QStringLiteral("Language")).toInt(), language);
+}
+
+void TestSettings::firstStartDefaults()
+{
+    writeStore({});
+    QTemporaryDir appDir;
+    const QString dir = appDir.path();
+    TrendolyxClass w(&dir);
+    QCOMPARE(w.languageCode(), 1);
+    QCOMPARE(w.form()->menuLanguage->title(), QStringLiteral("&Optionen"));
+    QCOMPARE(w.settingsFolder(), QFileInfo(std::unique_ptr<QSettings>(store())->fileName()).absolutePath());
+    QVERIFY(w.recentProjects().isEmpty());
+    QVERIFY(!w.form()->actionAutoSave->isChecked());
+    QVERIFY(!w.autoSaveClock());
+
+    // One row of tool bars: project, data, zoom, help.
+    QApplication::processEvents();
+    const Ui::Trendolyx *ui = w.form();
+    const QList<QToolBar *> row { ui->toolBarProject, ui->toolBarData, ui->toolBarHelp, ui->toolBarView };
+    for (int i = 0; i < row.size(); ++i) {
+        QVERIFY(row[i]->isVisible());
+        QCOMPARE(w.toolBarArea(row[i]), Qt::TopToolBarArea);
+        QCOMPARE(row[i]->y(), row[0]->y());
+        if (i > 0)
+            QVERIFY2(row[i]->x() > row[i - 1]->x(), qPrintable(row[i]->objectName()));
+    }
+
+    w.saveSettings();
+    const QVariantMap saved = readStore();
+    QCOMPARE(saved.value(QStringLiteral("Version")).toInt(), 17200);
+    QCOMPARE(saved.value(QStringLiteral("Language")).toInt(), 1);
+    QCOMPARE(saved.value(QStringLiteral("ProjectDir")).toString(), dir);
+    QCOMPARE(saved.value(QStringLiteral("ImportDir")).toString(), dir);
+    QCOMPARE(saved.value(QStringLiteral("Update")).toBool(), false);
+    QCOMPARE(saved.value(QStringLiteral("AutoSave")).toBool(), false);
+    QVERIFY(saved.value(QStringLiteral("RecentFiles")).toStringList().isEmpty());
+    // The help window's defaults: a geometry for a 1920 pixel wide screen, which
+    // this smaller one refuses, and a tool bar layout it restores.
+    QVERIFY(
+        saved.value(QStringLiteral("HelpPos")).toByteArray().startsWith(QByteArray::fromHex("01d9d0cb0003")));
+    QMainWindow help;
+    auto *bar = new QToolBar(&help);
+    bar->setObjectName(QStringLiteral("ToolBarHelp"));
+    QVERIFY(help.restoreState(saved.value(QStringLiteral("HelpState")).toByteArray()));
+    QCOMPARE(help.toolBarArea(bar), Qt::TopToolBarArea);
+}
+
+void TestSettings::roundTrip()
+{
+    const QVariantMap values {
+        { QStringLiteral("Version"), 17200 },
+        { QStringLiteral("HelpPos"), QByteArray("help geometry") },
+        { QStringLiteral("HelpState"), QByteArray("help state") },
+        { QStringLiteral("RecentFiles"),
+            QStringList { QStringLiteral("/a/one.gpx"), QStringLiteral("/b/two.gpx") } },
+        { QStringLiteral("Language"), 0 },
+        { QStringLiteral("Update"), true },
+        { QStringLiteral("AutoSave"), true },
+        { QStringLiteral("ProjectDir"), QStringLiteral("/projects") },
+        { QStringLiteral("ImportDir"), QStringLiteral("/imports") },
+    };
+    writeStore(values);
+    const QString dir = QDir::tempPath();
+    QVariantMap first;
+    {
+        TrendolyxClass w(&dir);
+        QVERIFY(w.form()->actionAutoUpdate->isChecked());
+        QVERIFY(w.form()->actionAutoSave->isChecked());
+        QVERIFY(w.autoSaveClock() && w.autoSaveClock()->isActive());
+        QCOMPARE(w.recentActions()->actions().size(), 2);
+        QCOMPARE(w.form()->menuRecentFiles->actions().last()->text(), QStringLiteral("/b/two.gpx"));
+        w.resize(700, 500);
+        w.form()->toolBarData->hide(); // a layout that differs from the default
+        w.saveSettings();
+        first = readStore();
+    }
+    for (auto it = values.cbegin(); it != values.cend(); ++it)
+        QCOMPARE(first.value(it.key()), it.value());
+
+    TrendolyxClass again(&dir);
+    QCOMPARE(again.size(), QSize(700, 500));
+    QVERIFY(again.form()->toolBarData->isHidden());
+    writeStore({});
+    again.saveSettings();
+    const QVariantMap second = readStore();
+    QCOMPARE(second.keys(), first.keys());
+    for (const QString &key : first.keys()) {
+        // The window's own layout bytes follow the platform's placement; what they keep is compared above.
+        if (key != QLatin1String("AppPos") && key != QLatin1String("AppState"))
+            QVERIFY2(second.value(key) == first.value(key), qPrintable(key));
+    }
+}
+
+void TestSettings::recentList_data()
+{
+    QTest::addColumn<QStringList>("stored");
+    QTest::addColumn<QString>("opened");
+    QTest::addColumn<QStringList>("expected");
+    QTest::newRow("first") << QStringList() << QStringLiteral("/x.gpx")
+                           << QStringList { QStringLiteral("/x.gpx") };
+    QTest::newRow("same project again")
+        << numbered(3) << QStringLiteral("/data/p2.gpx")
+        << QStringList { QStringLiteral("/data/p2.gpx"), QStringLiteral("/data/p1.gpx"),
+               QStringLiteral("/data/p3.gpx") };
+    QTest::newRow("case counts") << numbered(1) << QStringLiteral("/DATA/p1.gpx")
+                                 << QStringList { QStringLiteral("/DATA/p1.gpx"),
+                                        QStringLiteral("/data/p1.gpx") };
+    QTest::newRow("17th drops the oldest") << numbered(16) << QStringLiteral("/x.gpx")
+                                           << QStringList { QStringLiteral("/x.gpx") } + numbered(15);
+    QTest::newRow("16 with the same one") << numbered(16) << QStringLiteral("/data/p16.gpx")
+                                          << QStringList { QStringLiteral("/data/p16.gpx") } + numbered(15);
+    QTest::newRow("20 by hand grow to 21") << numbered(20) << QStringLiteral("/x.gpx")
+                                           << QStringList { QStringLiteral("/x.gpx") } + numbered(20);
+}
+
+void TestSettings::recentList()
+{
+    QFETCH(QStringList, stored);
+    QFETCH(QString, opened);
+    QFETCH(QStringList, expected);
+    writeStore({ { QStringLiteral("Language"), 0 }, { QStringLiteral("RecentFiles"), stored } });
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    QCOMPARE(w.recentProjects(), stored);
+
+    QString folder = QStringLiteral("/data");
+    w.s_projectFileChanged(&opened, &folder);
+    QCOMPARE(w.recentProjects(), expected);
+    QStringList shown;
+    for (QAction *a : w.form()->menuRecentFiles->actions())
+        shown << a->text();
+    QCOMPARE(shown, expected);
+    QCOMPARE(w.recentActions()->actions().size(), expected.size());
+    for (QAction *a : w.recentActions()->actions())
+        QCOMPARE(a->parent(), &w);
+}
+
+void TestSettings::recentEntryThatCannotBeOpened()
+{
+    QTemporaryDir tmp;
+    const QStringList stored { tmp.filePath(QStringLiteral("gone.gpx")), QStringLiteral("/data/p1.gpx") };
+    writeStore({ { QStringLiteral("Language"), 0 }, { QStringLiteral("RecentFiles"), stored } });
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    w.form()->menuRecentFiles->actions().first()->trigger();
+    QVERIFY(dialogs.texts().contains(QStringLiteral("Error reading file!")));
+    QVERIFY(!w.document());
+    QCOMPARE(w.recentProjects(), stored);
+}
+
+void TestSettings::autoSaveSwitch()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    QVERIFY(!w.autoSaveClock());
+    w.form()->actionAutoSave->setChecked(true);
+    QTimer *timer = w.autoSaveClock();
+    QVERIFY(timer && timer->isActive());
+    QCOMPARE(timer->interval(), 10000);
+    QVERIFY(!timer->isSingleShot());
+    w.s_autoSave(true);
+    QCOMPARE(w.autoSaveClock(), timer);
+    w.form()->actionAutoSave->setChecked(false);
+    QVERIFY(!w.autoSaveClock());
+}
+
+void TestSettings::autoSaveNeverWritesAnImport()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    w.s_newProject(true);
+    QVERIFY(w.isWindowModified());
+    w.document()->setAttribute(Qt::WA_UnderMouse);
+    for (int i = 0; i < 200; ++i)
+        w.s_doAutoSave();
+    QVERIFY(dialogs.script.shown.isEmpty()); // not even a name was asked
+    QVERIFY(w.isWindowModified());
+}
+
+void TestSettings::autoSaveWaitsForThePointer()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    w.s_newProject(true);
+    const QString path = tmp.filePath(QStringLiteral("cellar.gpx"));
+    dialogs.script.fileNames << path;
+    w.form()->actionSave->trigger();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!w.isWindowModified());
+    TXChartClass *doc = w.document();
+    doc->setAttribute(Qt::WA_UnderMouse, false);
+
+    // Unmodified ticks do not count.
+    w.s_doAutoSave();
+    QCOMPARE(w.autoSaveCount(), 0);
+    w.s_projectChanged();
+    for (int i = 0; i < 5; ++i)
+        w.s_doAutoSave();
+    QCOMPARE(w.autoSaveCount(), 5);
+    w.setWindowModified(false);
+    w.s_doAutoSave();
+    QCOMPARE(w.autoSaveCount(), 0);
+
+    // 15 minutes of changes, then 20 more with the pointer elsewhere: nothing is written.
+    w.s_projectChanged();
+    QFile::remove(path);
+    for (int i = 0; i < 90 + 120; ++i)
+        w.s_doAutoSave();
+    QCOMPARE(w.autoSaveCount(), 210);
+    QVERIFY(!QFile::exists(path));
+    QVERIFY(w.isWindowModified());
+
+    // A language switch resets the title; the project keeps its file all the same.
+    w.s_deutsch();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    doc->setAttribute(Qt::WA_UnderMouse, true);
+    w.s_doAutoSave();
+    QVERIFY(QFile::exists(path));
+    QVERIFY(!w.isWindowModified());
+    QCOMPARE(w.autoSaveCount(), 0);
+    QCOMPARE(dialogs.script.shown.size(), 1); // only the name of the first save
+}
+
+void TestSettings::switchLanguage()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    QCOMPARE(w.languageCode(), 0);
+    LanguageChanges changes; // each translator installed or removed
+    qApp->installEventFilter(&changes);
+    w.s_newProject(true);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+
+    w.s_deutsch();
+    QCOMPARE(w.languageCode(), 1);
+    QVERIFY(changes.count > 0);
+    const Ui::Trendolyx *ui = w.form();
+    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    QCOMPARE(ui->menuSet_Language->title(), QStringLiteral("Sprache Einstellen"));
+    QCOMPARE(ui->actionZoomWidth->text(), QStringLiteral("Zoom Breite"));
+    // "Strg+S" means the same keys as "Ctrl+S".
+    QCOMPARE(ui->actionSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(ui->actionZoomIn->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_Plus));
+    QCOMPARE(ui->actionSave->shortcut().toString(QKeySequence::NativeText), QStringLiteral("Strg+S"));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Abbrechen"));
+    QCOMPARE(QCoreApplication::translate("TrendolyxClass", "Trendolyx - Noname [*]"),
+        QStringLiteral("Trendolyx - Unbenannt [*]"));
+
+    const int afterFirst = changes.count;
+    w.s_deutsch(); // already German: nothing loaded again
+    QCOMPARE(changes.count, afterFirst);
+
+    w.s_english();
+    QCOMPARE(w.languageCode(), 0);
+    QCOMPARE(ui->menuSet_Language->title(), QStringLiteral("Set Language"));
+    QCOMPARE(ui->actionSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
+    QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
+    const int afterEnglish = changes.count;
+    w.s_english();
+    QCOMPARE(changes.count, afterEnglish);
+    qApp->removeEventFilter(&changes);
+}
+
+void TestSettings::startScreenPosition_data()
+{
+    QTest::addColumn<QSize>("screen");
+    QTest::addColumn<QPoint>("corner");
+    QTest::newRow("1920 x 1080") << QSize(1920, 1080) << QPoint(740, 390);
+    QTest::newRow("odd sizes round down") << QSize(1367, 769) << QPoint(463, 234);
+}
+
+void TestSettings::startScreenPosition()
+{
+    QFETCH(QSize, screen);
+    QFETCH(QPoint, corner);
+    QCOMPARE(StartScreenClass::centredOn(screen), corner);
+}
+
+void TestSettings::startScreenRunsOut()
+{
+    StartScreenClass start;
+    QVERIFY(start.isVisible());
+    QVERIFY(start.windowFlags() & Qt::FramelessWindowHint);
+    QCOMPARE(start.size(), QSize(440, 300));
+    QCOMPARE(start.pos(), StartScreenClass::centredOn(QGuiApplication::screens().first()->size()));
+    QCOMPARE(start.form()->progressBar->value(), 0);
+    start.waitForTimeout();
+    QVERIFY(start.isHidden());
+    QCOMPARE(start.ticks(), 250); // the loop ends at the 125th tick
+    QCOMPARE(start.form()->progressBar->value(), 100);
+}
+
+void TestSettings::licenceOncePerAbout()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    QPointer<QMainWindow> licence;
+    QString aboutText;
+    QTimer::singleShot(0, [&] {
+        auto *about = qobject_cast<AboutDialogClass *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        aboutText = about->findChild<QLabel *>(QStringLiteral("label"))->text();
+        auto *button = about->findChild<QPushButton *>(QStringLiteral("buttonLicence"));
+        button->click();
+        licence = about->licenceWindow();
+        QVERIFY(licence && licence->isVisible());
+        licence->showMinimized();
+        button->click();
+        QCOMPARE(about->licenceWindow(), licence.data());
+        QCOMPARE(about->findChildren<QTextBrowser *>().size(), 1);
+        QVERIFY(!licence->isMinimized());
+        const QString text = licence->findChild<QTextBrowser *>()->toPlainText();
+        QVERIFY(text.contains(QStringLiteral("GNU General Public License")));
+        QVERIFY(text.contains(QStringLiteral("Qt Charts")));
+        QTest::mouseClick(about->findChild<QPushButton *>(QStringLiteral("buttonOK")), Qt::LeftButton);
+    });
+    w.s_about();
+    QVERIFY(aboutText.contains(QStringLiteral("1.7.200")));
+    QVERIFY(aboutText.contains(QLatin1String(qVersion())));
+    QVERIFY(!licence); // closed with its dialog
+}
+
+QTEST_MAIN(TestSettings)
+#include "tst_settings.moc"
