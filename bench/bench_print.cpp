@@ -83,6 +83,21 @@ int main(int argc, char **argv)
     const int runs = argc > 1 ? std::max(1, atoi(argv[1])) : 7;
     const QString demo = sourceDir() + QStringLiteral("/examples/demo.gpx");
 
+    // The converter first: Linux keeps a process's peak memory across exec, so a
+    // child started while this process holds the document would report it.
+    QTemporaryDir tmp;
+    std::vector<double> convertMs, convertMb, convertCpu;
+    for (int r = 0; r < runs; ++r) {
+        double ms = 0, mb = 0, cpu = 0;
+        if (!runConverter(demo, tmp.filePath(QStringLiteral("demo.pdf")), ms, mb, cpu)) {
+            std::fprintf(stderr, "the converter failed\n");
+            return 1;
+        }
+        convertMs.push_back(ms);
+        convertMb.push_back(mb);
+        convertCpu.push_back(cpu);
+    }
+
     const QString noDir;
     TXChartClass doc(nullptr, &noDir, &noDir, nullptr);
     FixedAnswerHost host;
@@ -118,19 +133,6 @@ int main(int argc, char **argv)
         doc.runPrintPreview(true);
         preview.push_back(t.nsecsElapsed() / 1e6);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
-
-    QTemporaryDir tmp;
-    std::vector<double> convertMs, convertMb, convertCpu;
-    for (int r = 0; r < runs; ++r) {
-        double ms = 0, mb = 0, cpu = 0;
-        if (!runConverter(demo, tmp.filePath(QStringLiteral("demo.pdf")), ms, mb, cpu)) {
-            std::fprintf(stderr, "the converter failed\n");
-            return 1;
-        }
-        convertMs.push_back(ms);
-        convertMb.push_back(mb);
-        convertCpu.push_back(cpu);
     }
 
     std::printf("print preview of the demo, converter PDF of the demo (%d runs)\n", runs);
