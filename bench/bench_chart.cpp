@@ -3,6 +3,7 @@
 // median and the range of each measurement in ms.
 //   rebuild + render   buildChart on screen, then the view painted into a pixmap
 //   rebuild            buildChart alone
+//   rebuild, peaks     buildChart with "Show Peaks" (each group's extremes)
 //   render             painting the built chart
 //   updateLegend       one legend update over the middle half of the range
 //   wheel step         one wheel event, zooming in and out, through the repaint
@@ -131,6 +132,10 @@ int main(int argc, char **argv)
         flushDeletes);
     report(
         "rebuild", 15, [&] { doc.buildChart(&doc, false); }, flushDeletes);
+    doc.showPeaks = true;
+    const double peaks = report(
+        "rebuild, peaks", 15, [&] { doc.buildChart(&doc, false); }, flushDeletes);
+    doc.showPeaks = false;
     report("render", 15, [&] {
         QPixmap p = doc.grab();
         Q_UNUSED(p);
@@ -186,5 +191,6 @@ int main(int argc, char **argv)
     std::printf("figure wheel_step_cpu_ms %.1f ms\n", cpuWheel);
     std::printf("figure drag_step_cpu_ms %.1f ms\n", cpuDrag);
     std::printf("figure drag_step_paint_cpu_ms %.1f ms\n", cpuDragPaint);
+    std::printf("figure rebuild_peaks_16x262144 %.3f ms\n", peaks);
     return 0;
 }

@@ -10,6 +10,7 @@
 #include "chart/core/chartdata.h"
 #include "import/core/binarylogreader.h"
 #include "import/core/zelmaticcsvreader.h"
+#include "import/core/zelmaticcsvwriter.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -195,6 +196,19 @@ int main(int argc, char **argv)
         csvWarm.push_back(timer.nsecsElapsed() / 1e9);
     }
 
+    // Writing the whole sampling back as a Zelmatic CSV, as the export does.
+    std::vector<double> csvExport;
+    const QVector<int> allLines = exportLines(warm->setup);
+    for (int r = 0; r < runs; ++r) {
+        QFile out(dir.path() + QStringLiteral("/export.csv"));
+        out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        QElapsedTimer timer;
+        timer.start();
+        writeZelmaticCsv(out, *warm, allLines, INT64_MIN, INT64_MAX, host);
+        out.close();
+        csvExport.push_back(timer.nsecsElapsed() / 1e9);
+    }
+
     double pandasLoad = 0;
     const double pandas = pandasMedian(csvPath, runs, &pandasLoad);
     rusage usage {};
@@ -211,6 +225,8 @@ int main(int argc, char **argv)
     if (pandas > 0)
         std::printf(
             "pandas / ours:                            %.2fx (at least 3x wanted)\n", pandas / median(csv));
+    std::printf("Zelmatic CSV export 262144 x 16:          %.3f s\n", median(csvExport));
     std::printf("peak resident memory:                     %ld MiB\n", usage.ru_maxrss / 1024);
+    std::printf("figure csv_export_262144x16 %.3f s\n", median(csvExport));
     return 0;
 }

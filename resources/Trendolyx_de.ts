@@ -79,6 +79,21 @@
     </message>
 </context>
 <context>
+    <name>ImageSizeDialogClass</name>
+    <message>
+        <source>Size of the image (the chart&apos;s fonts follow its width):</source>
+        <translation>Größe des Bildes (die Schriften des Diagramms richten sich nach seiner Breite):</translation>
+    </message>
+    <message>
+        <source>Width:</source>
+        <translation>Breite:</translation>
+    </message>
+    <message>
+        <source>Height:</source>
+        <translation>Höhe:</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialogClass</name>
     <message>
         <source>At least 1 set of data must be displayed !</source>
@@ -409,6 +424,97 @@ Zu viele Spalten.</translation>
         <source>Importing Sampling Data...</source>
         <translation>Importiere Aufzeichnung...</translation>
     </message>
+    <message>
+        <source>Export Chart as PNG</source>
+        <translation>Diagramm als PNG exportieren</translation>
+    </message>
+    <message>
+        <source>PNG Image (*.png)</source>
+        <translation>PNG-Bild (*.png)</translation>
+    </message>
+    <message>
+        <source>Export Visible Data as CSV</source>
+        <translation>Sichtbare Daten als CSV exportieren</translation>
+    </message>
+</context>
+<context>
+    <name>TXUpdateClass</name>
+    <message>
+        <source>Only https addresses are accepted for updates: %1</source>
+        <translation>Für Updates sind nur https-Adressen zulässig: %1</translation>
+    </message>
+    <message>
+        <source>Signature verification failed: %1</source>
+        <translation>Prüfung der Signatur fehlgeschlagen: %1</translation>
+    </message>
+    <message>
+        <source>no signature found</source>
+        <translation>keine Signatur gefunden</translation>
+    </message>
+    <message>
+        <source>the update key setting is no Ed25519 key</source>
+        <translation>die Einstellung UpdateKey ist kein Ed25519-Schlüssel</translation>
+    </message>
+    <message>
+        <source>the signature has the wrong size</source>
+        <translation>die Signatur hat die falsche Größe</translation>
+    </message>
+    <message>
+        <source>the update is not signed with the update key</source>
+        <translation>das Update ist nicht mit dem Update-Schlüssel signiert</translation>
+    </message>
+    <message>
+        <source>Existing Trendolyx Version: %1</source>
+        <translation>Vorhandene Trendolyx Version: %1</translation>
+    </message>
+    <message>
+        <source>Looking for new version ...</source>
+        <translation>Suche nach neuer Version ...</translation>
+    </message>
+    <message>
+        <source>Error: %1</source>
+        <translation>Fehler: %1</translation>
+    </message>
+    <message>
+        <source>The version file is invalid (%1 bytes)</source>
+        <translation>Die Versionsdatei ist ungültig (%1 Bytes)</translation>
+    </message>
+    <message>
+        <source>New Trendolyx Version: %1</source>
+        <translation>Neue Trendolyx Version: %1</translation>
+    </message>
+    <message>
+        <source>Ready to start Update. (%1 kB)</source>
+        <translation>Bereit zum Update. (%1 kB)</translation>
+    </message>
+    <message>
+        <source>No Update neccessary</source>
+        <translation>Kein Update notwendig</translation>
+    </message>
+    <message>
+        <source>No folder for the update</source>
+        <translation>Kein Ordner für das Update</translation>
+    </message>
+    <message>
+        <source>Trendolyx Update</source>
+        <translation>Trendolyx Update</translation>
+    </message>
+    <message>
+        <source>Unable to save update! %1</source>
+        <translation>Kann Update nicht Speichern! %1</translation>
+    </message>
+    <message>
+        <source>Update successful...</source>
+        <translation>Update erfolgreich...</translation>
+    </message>
+    <message>
+        <source>Trendolyx will be closed to perform the update!</source>
+        <translation>Trendolyx wird geschlossen um das Update auszuführen!</translation>
+    </message>
+    <message>
+        <source>No certificates could be read from %1</source>
+        <translation>Aus %1 konnten keine Zertifikate gelesen werden</translation>
+    </message>
 </context>
 <context>
     <name>Trendolyx</name>
@@ -628,6 +734,22 @@ Zu viele Spalten.</translation>
         <source>Auto Version Check</source>
         <translation>Auto Versionsprüfung</translation>
     </message>
+    <message>
+        <source>Export Chart as PNG…</source>
+        <translation>Diagramm als PNG exportieren…</translation>
+    </message>
+    <message>
+        <source>Export Visible Data as CSV…</source>
+        <translation>Sichtbare Daten als CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Show Peaks</source>
+        <translation>Spitzen anzeigen</translation>
+    </message>
+    <message>
+        <source>Draw the smallest and largest value of every group of samples instead of their average</source>
+        <translation>Kleinsten und größten Wert jeder Gruppe von Messwerten statt ihres Mittelwerts zeichnen</translation>
+    </message>
 </context>
 <context>
     <name>TrendolyxClass</name>
@@ -650,6 +772,41 @@ Zu viele Spalten.</translation>
     <message>
         <source>A new version is available - Start update?</source>
         <translation>Es wurde eine neue Version gefunden - Update Starten?</translation>
+    </message>
+    <message>
+        <source>Trendolyx Error</source>
+        <translation>Trendolyx Fehler</translation>
+    </message>
+    <message>
+        <source>Only files on this computer can be opened. Save the file first, then drop it from its folder.</source>
+        <translation>Nur Dateien auf diesem Computer können geöffnet werden. Speichern Sie die Datei zuerst und ziehen Sie sie dann aus ihrem Ordner hierher.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; is a folder. Drop a project or a sampling file from it.</source>
+        <translation>„%1“ ist ein Ordner. Ziehen Sie ein Projekt oder eine Aufzeichnung daraus hierher.</translation>
+    </message>
+    <message>
+        <source>&quot;%1&quot; cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).</source>
+        <translation>„%1“ kann nicht geöffnet werden. Trendolyx öffnet Projekte (*.gpx) und Aufzeichnungen (*.LOG, *.csv).</translation>
+    </message>
+</context>
+<context>
+    <name>UpdateClass</name>
+    <message>
+        <source>Trendolyx Internet Update</source>
+        <translation>Trendolyx Internet Update</translation>
+    </message>
+    <message>
+        <source>Update progess:</source>
+        <translation>Update Fortschritt:</translation>
+    </message>
+    <message>
+        <source>Download + Install</source>
+        <translation>Herunterladen + Installieren</translation>
+    </message>
+    <message>
+        <source>Exit Updater</source>
+        <translation>Updater Beenden</translation>
     </message>
 </context>
 <context>

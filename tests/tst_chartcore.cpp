@@ -5,6 +5,7 @@
 #include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/stateband.h"
+#include "chart/core/timeaxis.h"
 #include "chart/core/tooltipgeometry.h"
 
 #include <QDateTime>
@@ -52,6 +53,11 @@ private slots:
     void groupStatesAndMissing();
     void linePointsAtGaps_data();
     void linePointsAtGaps();
+    void peaks_data();
+    void peaks();
+    void peakStatesAndCapacity();
+    void timeAxisLabels_data();
+    void timeAxisLabels();
 
     void legendSpan_data();
     void legendSpan();
@@ -75,6 +81,8 @@ private slots:
     void wheelZoom_data();
     void wheelZoom();
     void wheelGivesUpAfter4096Steps();
+    void keyWindow_data();
+    void keyWindow();
 
     void pointer_data();
     void pointer();
@@ -218,6 +226,111 @@ void TestChartCore::linePointsAtGaps()
     QFETCH(Points, points);
     const auto work = makeLine(secondsMs(values.size()), values);
     QCOMPARE(linePoints(*work), points);
+}
+
+void TestChartCore::peaks_data()
+{
+    QTest::addColumn<Values>("values");
+    QTest::addColumn<int>("c");
+    QTest::addColumn<qint64>("rangeBegin");
+    QTest::addColumn<Points>("entries"); // (time ms, value)
+    const double m = kMissingValue;
+    QTest::newRow("each group's extremes in time order")
+        << Values { 5, 9, 1, 4, 6, 0, 8, 3, 7, 2 } << 3 << qint64(0)
+        << Points { { 1000, 9 }, { 2000, 1 }, { 4000, 6 }, { 5000, 0 }, { 6000, 8 }, { 7000, 3 } };
+    QTest::newRow("constant: one entry per group, at its first sample")
+        << Values(10, 5.0) << 3 << qint64(0) << Points { { 0, 5 }, { 3000, 5 }, { 6000, 5 } };
+    QTest::newRow("equal extremes: the first of them")
+        << Values { 2, 7, 7, 2, 0 } << 4 << qint64(0) << Points { { 0, 2 }, { 1000, 7 } };
+    QTest::newRow("c 1 draws every sample but the last")
+        << Values { 3, 1, 2 } << 1 << qint64(0) << Points { { 0, 3 }, { 1000, 1 } };
+    QTest::newRow("missing values are passed over; a group of gaps is one gap at its mean time")
+        << Values { m, 2, m, m, m, m, 4, 1, 9, 0 } << 3 << qint64(0)
+        << Points { { 1000, 2 }, { 4000, m }, { 7000, 1 }, { 8000, 9 } };
+    QTest::newRow("samples before the range are skipped one by one")
+        << Values { 99, 0, 1, 5, 3, 2, 8 } << 2 << qint64(2000)
+        << Points { { 2000, 1 }, { 3000, 5 }, { 4000, 3 }, { 5000, 2 } };
+}
+
+void TestChartCore::peaks()
+{
+    QFETCH(Values, values);
+    QFETCH(int, c);
+    QFETCH(qint64, rangeBegin);
+    QFETCH(Points, entries);
+    const auto line = makeLine(secondsMs(values.size()), values);
+    std::unique_ptr<LineData> work(new LineData());
+    const int m = reduceLinePeaks(*line, c, rangeBegin, 1000000, nullptr, *work, nullptr);
+    QCOMPARE(work->count, m);
+    Points got;
+    for (int j = 0; j < m; ++j)
+        got << QPointF(work->time[j], work->value[j]);
+    QCOMPARE(got, entries);
+}
+
+void TestChartCore::peakStatesAndCapacity()
+{
+    // States come from the samples taken, so the band changes where they do.
+    const auto line = makeLine(secondsMs(7), { 1, 8, 3, 0, 5, 6, 0 });
+    std::unique_ptr<StateLog> states(new StateLog());
+    states->count = 7;
+    const int8_t codes[] = { 0, 12, 5, 3, 11, 11, 0 };
+    std::copy(codes, codes + 7, states->code);
+    std::unique_ptr<LineData> work(new LineData());
+    std::unique_ptr<StateLog> workState(new StateLog());
+    QCOMPARE(reduceLinePeaks(*line, 3, 0, 9000, states.get(), *work, workState.get()), 4);
+    QCOMPARE(workState->count, 4);
+    QCOMPARE(QVector<int>({ workState->code[0], workState->code[1], workState->code[2], workState->code[3] }),
+        QVector<int>({ 0, 12, 3, 11 }));
+
+    // A full buffer of alternating extremes with the smallest group (c 2): two
+    // entries per group still fit the work buffer.
+    std::unique_ptr<LineData> full(new LineData());
+    full->count = kMaxSamples;
+    for (int k = 0; k < kMaxSamples; ++k) {
+        full->time[k] = k;
+        full->value[k] = (k % 4 == 1 || k % 4 == 2) ? 1.0 : 0.0;
+    }
+    const int m = reduceLinePeaks(*full, 2, 0, kMaxSamples, nullptr, *work, nullptr);
+    QCOMPARE(m, kMaxSamples - 2);
+}
+
+// Local time of Europe/Berlin, as the tests run.
+static qint64 local(int y, int mo, int d, int h, int mi = 0)
+{
+    return QDateTime(QDate(y, mo, d), QTime(h, mi)).toMSecsSinceEpoch();
+}
+
+void TestChartCore::timeAxisLabels_data()
+{
+    QTest::addColumn<qint64>("begin");
+    QTest::addColumn<qint64>("length");
+    QTest::addColumn<QString>("format");
+    QTest::addColumn<QString>("title");
+    const qint64 t = local(2024, 10, 14, 6);
+    const qint64 day = kDayMs, hour = kHourMs;
+    QTest::newRow("a week") << t << 7 * day << "dd.MM.yyyy" << "";
+    QTest::newRow("3 days and a millisecond") << t << 3 * day + 1 << "dd.MM.yyyy" << "";
+    QTest::newRow("3 days") << t << 3 * day << "dd.MM. hh:mm" << "";
+    QTest::newRow("3 hours") << t << 3 * hour << "dd.MM. hh:mm" << "";
+    QTest::newRow("a millisecond below 3 hours") << t << 3 * hour - 1 << "hh:mm:ss" << "14.10.2024";
+    QTest::newRow("an hour") << t << hour << "hh:mm:ss" << "14.10.2024";
+    QTest::newRow("no length") << t << qint64(0) << "hh:mm:ss" << "14.10.2024";
+    QTest::newRow("over midnight: both dates")
+        << local(2024, 12, 31, 23) << 2 * hour << "hh:mm:ss" << "31.12.2024 \u2013 01.01.2025";
+    QTest::newRow("local date, not UTC's")
+        << local(2024, 10, 15, 0, 30) << hour << "hh:mm:ss" << "15.10.2024";
+}
+
+void TestChartCore::timeAxisLabels()
+{
+    QFETCH(qint64, begin);
+    QFETCH(qint64, length);
+    QFETCH(QString, format);
+    QFETCH(QString, title);
+    const TimeAxisLabels labels = ::timeAxisLabels(begin, begin + length);
+    QCOMPARE(labels.format, format);
+    QCOMPARE(labels.title, title);
 }
 
 void TestChartCore::legendSpan_data()
@@ -569,6 +682,57 @@ void TestChartCore::wheelGivesUpAfter4096Steps()
     QCOMPARE(qint64(z.tL), qint64(0));
     z = ::wheelZoom(QRectF(100, 50, 1000, 500), 600, true, 0, 10000000, zeroAt(126 + 4097));
     QCOMPARE(int(z.result), int(WheelZoom::Nothing));
+}
+
+Q_DECLARE_METATYPE(KeyStep)
+
+void TestChartCore::keyWindow_data()
+{
+    QTest::addColumn<KeyStep>("step");
+    QTest::addColumn<qint64>("begin");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<qint64>("newBegin");
+    QTest::addColumn<qint64>("newEnd");
+    // The chosen range is 0 .. 100000 ms.
+    QTest::newRow("left by a tenth") << KeyStep::PanLeft << qint64(20000) << qint64(70000) << qint64(15000)
+                                     << qint64(65000);
+    QTest::newRow("left stops at the range's begin")
+        << KeyStep::PanLeft << qint64(3000) << qint64(53000) << qint64(0) << qint64(50000);
+    QTest::newRow("left at the begin: stays")
+        << KeyStep::PanLeft << qint64(0) << qint64(50000) << qint64(0) << qint64(50000);
+    QTest::newRow("right stops at the range's end")
+        << KeyStep::PanRight << qint64(48000) << qint64(98000) << qint64(50000) << qint64(100000);
+    QTest::newRow("right at the end: stays")
+        << KeyStep::PanRight << qint64(50000) << qint64(100000) << qint64(50000) << qint64(100000);
+    QTest::newRow("in: the middle 95 %")
+        << KeyStep::ZoomIn << qint64(0) << qint64(100000) << qint64(2500) << qint64(97500);
+    QTest::newRow("in down to a second")
+        << KeyStep::ZoomIn << qint64(0) << qint64(1053) << qint64(26) << qint64(1026);
+    QTest::newRow("in below a second: stays")
+        << KeyStep::ZoomIn << qint64(0) << qint64(1052) << qint64(0) << qint64(1052);
+    QTest::newRow("out around the centre")
+        << KeyStep::ZoomOut << qint64(20000) << qint64(67500) << qint64(18750) << qint64(68750);
+    QTest::newRow("out at the end: moved back inside")
+        << KeyStep::ZoomOut << qint64(52000) << qint64(99750) << qint64(49737) << qint64(100000);
+    QTest::newRow("out at the begin: moved back inside")
+        << KeyStep::ZoomOut << qint64(250) << qint64(47750) << qint64(0) << qint64(50000);
+    QTest::newRow("out wider than the range: the whole range")
+        << KeyStep::ZoomOut << qint64(1000) << qint64(99000) << qint64(0) << qint64(100000);
+    QTest::newRow("out over the whole range: stays")
+        << KeyStep::ZoomOut << qint64(0) << qint64(100000) << qint64(0) << qint64(100000);
+    QTest::newRow("home") << KeyStep::Home << qint64(40000) << qint64(41000) << qint64(0) << qint64(100000);
+}
+
+void TestChartCore::keyWindow()
+{
+    QFETCH(KeyStep, step);
+    QFETCH(qint64, begin);
+    QFETCH(qint64, end);
+    QFETCH(qint64, newBegin);
+    QFETCH(qint64, newEnd);
+    const TimeWindow w = ::keyWindow(step, { begin, end }, { 0, 100000 });
+    QCOMPARE(qint64(w.begin), newBegin);
+    QCOMPARE(qint64(w.end), newEnd);
 }
 
 void TestChartCore::pointer_data()

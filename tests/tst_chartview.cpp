@@ -5,6 +5,7 @@
 #include "chart/core/legendstats.h"
 #include "chart/tooltipclass.h"
 #include "chart/txchartclass.h"
+#include "testsupport.h"
 
 #include <QCheckBox>
 #include <QGraphicsScene>
@@ -150,6 +151,13 @@ private slots:
     void stateLabel();
     void rendering();
     void printBuildLeavesScreenBand();
+
+    void timeAxisFollowsWindow();
+    void keys_data();
+    void keys();
+    void peaks();
+    void exportImage();
+    void exportCsv();
 };
 
 void TestChartView::seriesPerLine_data()
@@ -234,7 +242,8 @@ void TestChartView::axesAndFonts()
     QCOMPARE(lines.size(), 4);
     auto *time = qobject_cast<QDateTimeAxis *>(lines[0]->attachedAxes().value(0));
     QVERIFY(time);
-    QCOMPARE(time->format(), QStringLiteral("dd.MM.yyyy "));
+    QCOMPARE(time->format(), QStringLiteral("hh:mm:ss ")); // 99 minutes: the date goes to the title
+    QCOMPARE(time->titleText(), QStringLiteral("01.03.2021"));
     QCOMPARE(time->labelsAngle(), 270);
     QCOMPARE(time->tickCount(), 31);
     QCOMPARE(time->labelsFont().pointSize(), 1400 / 140);
@@ -799,6 +808,230 @@ void TestChartView::printBuildLeavesScreenBand()
     QVERIFY(countColour(doc.d->grab().toImage(), 0xFFE0E0) > 1000);
     doc.build();
     QVERIFY(doc.d->runningOutline);
+}
+
+static QDateTimeAxis *timeAxis(QChart *chart)
+{
+    return qobject_cast<QDateTimeAxis *>(chart->axes(Qt::Horizontal).value(0));
+}
+
+void TestChartView::timeAxisFollowsWindow()
+{
+    Doc doc(1, 6000); // 100 hours
+    ChartSetup &s = doc.d->setup;
+    QChart *chart = doc.build();
+    QCOMPARE(timeAxis(chart)->format(), QStringLiteral("dd.MM.yyyy "));
+    QCOMPARE(timeAxis(chart)->titleText(), QString());
+
+    // 185 minutes, then a wheel step to 95 % of it: times with the date above them.
+    s.viewBegin = kT0 + 1000 * kMinute;
+    s.viewEnd = s.viewBegin + 185 * kMinute;
+    chart = doc.build();
+    QCOMPARE(timeAxis(chart)->format(), QStringLiteral("dd.MM. hh:mm "));
+    doc.wheel(int(chart->plotArea().center().x()), 120);
+    QVERIFY(s.viewEnd - s.viewBegin < 180 * kMinute);
+    QCOMPARE(timeAxis(chart)->format(), QStringLiteral("hh:mm:ss "));
+    QCOMPARE(timeAxis(chart)->titleText(), QStringLiteral("01.03.2021"));
+    QCOMPARE(timeAxis(chart)->titleFont(), timeAxis(chart)->labelsFont());
+
+    // The printed chart reads the same.
+    QChartView printView;
+    printView.resize(1400, 990);
+    doc.d->buildChart(&printView, true);
+    QCOMPARE(timeAxis(printView.chart())->format(), QStringLiteral("hh:mm:ss "));
+    QCOMPARE(timeAxis(printView.chart())->titleText(), QStringLiteral("01.03.2021"));
+
+    // Home: the whole range again, dates only.
+    QTest::keyClick(doc.d.get(), Qt::Key_Home);
+    QCOMPARE(timeAxis(doc.d->chart())->format(), QStringLiteral("dd.MM.yyyy "));
+    QCOMPARE(timeAxis(doc.d->chart())->titleText(), QString());
+}
+
+Q_DECLARE_METATYPE(Qt::Key)
+Q_DECLARE_METATYPE(KeyStep)
+
+void TestChartView::keys_data()
+{
+    QTest::addColumn<Qt::Key>("key");
+    QTest::addColumn<int>("modifiers");
+    QTest::addColumn<int>("first"); // the window in samples of one minute (of 1000)
+    QTest::addColumn<int>("last");
+    QTest::addColumn<int>("step"); // -1: the window stays
+    const int none = Qt::NoModifier;
+    QTest::newRow("left") << Qt::Key_Left << none << 300 << 500 << int(KeyStep::PanLeft);
+    QTest::newRow("left at the begin") << Qt::Key_Left << none << 0 << 500 << -1;
+    QTest::newRow("right to the end") << Qt::Key_Right << none << 490 << 990 << int(KeyStep::PanRight);
+    QTest::newRow("right at the end") << Qt::Key_Right << none << 499 << 999 << -1;
+    QTest::newRow("up") << Qt::Key_Up << none << 0 << 999 << int(KeyStep::ZoomIn);
+    QTest::newRow("plus on the keypad")
+        << Qt::Key_Plus << int(Qt::KeypadModifier) << 200 << 400 << int(KeyStep::ZoomIn);
+    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400 << int(KeyStep::ZoomIn);
+    QTest::newRow("down at the end") << Qt::Key_Down << none << 600 << 999 << int(KeyStep::ZoomOut);
+    QTest::newRow("minus: the whole range") << Qt::Key_Minus << none << 5 << 995 << int(KeyStep::ZoomOut);
+    QTest::newRow("down at the whole range") << Qt::Key_Down << none << 0 << 999 << -1;
+    QTest::newRow("home") << Qt::Key_Home << none << 600 << 700 << int(KeyStep::Home);
+    QTest::newRow("ctrl+plus is the page zoom's") << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
+}
+
+void TestChartView::keys()
+{
+    QFETCH(Qt::Key, key);
+    QFETCH(int, modifiers);
+    QFETCH(int, first);
+    QFETCH(int, last);
+    QFETCH(int, step);
+    Doc doc(1, 1000);
+    for (int k = 0; k < 1000; ++k)
+        doc.d->lineData[0]->value[k] = k; // every window has its own figures
+    ChartSetup &s = doc.d->setup;
+    s.viewBegin = kT0 + first * kMinute;
+    s.viewEnd = kT0 + last * kMinute;
+    doc.build();
+    const TimeWindow before { s.viewBegin, s.viewEnd };
+    const TimeWindow expected
+        = step < 0 ? before : keyWindow(KeyStep(step), before, { s.rangeBegin, s.rangeEnd });
+
+    QTest::keyClick(doc.d.get(), key, Qt::KeyboardModifiers(modifiers));
+    QCOMPARE(qint64(s.viewBegin), qint64(expected.begin));
+    QCOMPARE(qint64(s.viewEnd), qint64(expected.end));
+    // The chart and the legend follow.
+    QChart *chart = doc.d->chart();
+    QCOMPARE(doc.lines()[0]->name(), legendNames(*doc.d, s.viewBegin, s.viewEnd)[0]);
+    if (expected == TimeWindow { s.rangeBegin, s.rangeEnd }) {
+        QVERIFY(!chart->isZoomed());
+    } else {
+        QVERIFY(qAbs(timeAxis(chart)->min().toMSecsSinceEpoch() - s.viewBegin) < kMinute / 10);
+        QVERIFY(qAbs(timeAxis(chart)->max().toMSecsSinceEpoch() - s.viewEnd) < kMinute / 10);
+    }
+}
+
+void TestChartView::peaks()
+{
+    // A 0..99 sawtooth of 250000 samples and a constant line: averaged groups of
+    // 123 samples hide the teeth; their extremes show them.
+    Doc doc(2, 250000);
+    for (int k = 0; k < 250000; ++k) {
+        doc.d->lineData[0]->value[k] = k % 100;
+        doc.d->lineData[1]->value[k] = 42;
+    }
+    auto yRange = [&doc](int j) {
+        const QVector<QPointF> p = doc.lines()[j]->pointsVector();
+        double lo = p.value(0).y(), hi = lo;
+        for (const QPointF &q : p) {
+            lo = qMin(lo, q.y());
+            hi = qMax(hi, q.y());
+        }
+        return qMakePair(lo, hi);
+    };
+    doc.build();
+    const QString legend = doc.lines()[0]->name();
+    QVERIFY(legend.contains(QLatin1String("min 0.00")) && legend.contains(QLatin1String("max 99.00")));
+    QVERIFY(yRange(0).first > 40 && yRange(0).second < 60);
+    const QVector<QPointF> flat = doc.lines()[1]->pointsVector();
+
+    doc.d->showPeaks = true;
+    doc.build();
+    QCOMPARE(yRange(0), qMakePair(0.0, 99.0));
+    QVERIFY(doc.lines()[0]->count() <= 2 * kScreenPoints);
+    QCOMPARE(doc.lines()[0]->name(), legend); // the figures are exact either way
+    // The constant line is drawn as before: the same level over the same span,
+    // at most half a group apart at the ends.
+    const QVector<QPointF> flatPeaks = doc.lines()[1]->pointsVector();
+    QCOMPARE(yRange(1), qMakePair(42.0, 42.0));
+    QCOMPARE(flatPeaks.size(), flat.size());
+    QVERIFY(qAbs(flatPeaks.first().x() - flat.first().x()) <= 62 * kMinute);
+    QVERIFY(qAbs(flatPeaks.last().x() - flat.last().x()) <= 62 * kMinute);
+
+    // Print too.
+    QChartView printView;
+    printView.resize(1400, 990);
+    doc.d->buildChart(&printView, true);
+    auto *printed = qobject_cast<QXYSeries *>(printView.chart()->series().value(0));
+    double lo = 100, hi = -1;
+    for (const QPointF &q : printed->pointsVector()) {
+        lo = qMin(lo, q.y());
+        hi = qMax(hi, q.y());
+    }
+    QCOMPARE(lo, 0.0);
+    QCOMPARE(hi, 99.0);
+}
+
+void TestChartView::exportImage()
+{
+    QTemporaryDir dir;
+    Doc doc(1, 1000, QSize(1000, 707));
+    const QRgb colour = 0xff00a0;
+    doc.d->setup.lineColor[0] = 0xff000000 | colour;
+    doc.d->setup.lineWidth[0] = 3;
+    doc.build();
+    doc.d->show();
+    ScriptedDialogs dialogs;
+
+    // Cancelled at the size: no file is asked for.
+    doc.d->s_exportImage();
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    QCOMPARE(int(dialogs.script.shown[0].kind), int(DialogSeam::Shown::ImageSize));
+    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("1000x707"));
+
+    // At the view's size: the view as it is; at another size: built for that size.
+    const QString same = dir.path() + QStringLiteral("/same.png"), big = dir.path() + QStringLiteral("/big.png");
+    dialogs.script.sizes << QSize(1000, 707) << QSize(2000, 1414);
+    dialogs.script.fileNames << same << big;
+    doc.d->s_exportImage();
+    QChart *screen = doc.d->chart();
+    doc.d->s_exportImage();
+    QCOMPARE(QImage(same).convertToFormat(QImage::Format_RGB32),
+        doc.d->grab().toImage().convertToFormat(QImage::Format_RGB32));
+    const QImage large(big);
+    QCOMPARE(large.size(), QSize(2000, 1414));
+    QVERIFY(countColour(large, colour) > 2 * countColour(QImage(same), colour));
+    // The screen chart was built anew and keeps the hover box and its size.
+    QVERIFY(doc.d->chart() != screen);
+    QCOMPARE(doc.d->toolTip->chart(), doc.d->chart());
+    QCOMPARE(doc.d->size(), QSize(1000, 707));
+
+    // A file that cannot be written.
+    dialogs.script.shown.clear();
+    dialogs.script.sizes << QSize(100, 100);
+    dialogs.script.fileNames << dir.path() + QStringLiteral("/no/such/folder/x.png");
+    doc.d->s_exportImage();
+    QCOMPARE(dialogs.texts().last(), QStringLiteral("Error while writing file!"));
+    QCOMPARE(int(dialogs.script.shown.last().kind), int(DialogSeam::Shown::Critical));
+}
+
+void TestChartView::exportCsv()
+{
+    QTemporaryDir dir;
+    Doc doc(3, 1000);
+    ChartSetup &s = doc.d->setup;
+    s.lineFlags[1] &= ~kLineShown;
+    s.viewBegin = kT0 + 100 * kMinute + 1; // sample 100 lies before the window
+    s.viewEnd = kT0 + 200 * kMinute; // sample 200 lies inside
+    doc.d->lineData[2]->value[150] = kMissingValue;
+    doc.build();
+    ScriptedDialogs dialogs;
+    const QString path = dir.path() + QStringLiteral("/visible.csv");
+    dialogs.script.fileNames << path;
+    doc.d->s_exportCsv();
+    QCOMPARE(dialogs.script.shown.size(), 1); // the file dialog only
+
+    TXChartClass back(nullptr, nullptr, nullptr, nullptr);
+    FixedAnswerHost host;
+    QVERIFY(back.loadZelmaticCsv(path, host).ok());
+    QCOMPARE(back.setup.lineCount, 2);
+    QCOMPARE(fieldText(back.setup.lineName[1], 32), QStringLiteral("Line 2"));
+    QCOMPARE(back.lineData[0]->count, 100);
+    QCOMPARE(back.lineData[0]->time[0], kT0 + 101 * kMinute);
+    for (int k = 0; k < 100; ++k) {
+        QCOMPARE(back.lineData[0]->value[k], doc.d->lineData[0]->value[101 + k]);
+        const double v = back.lineData[1]->value[k];
+        QVERIFY(k == 49 ? isMissingValue(v) : v == doc.d->lineData[2]->value[101 + k]);
+    }
+
+    // A folder that is not there: the message, and no file.
+    dialogs.script.fileNames << dir.path() + QStringLiteral("/none/visible.csv");
+    doc.d->s_exportCsv();
+    QCOMPARE(dialogs.texts().last(), QStringLiteral("Error while writing file!"));
 }
 
 QTEST_MAIN(TestChartView)

@@ -85,6 +85,8 @@ private slots:
     void repairAnswer();
     void legendTexts();
     void pageAndImage();
+    void csvOutput();
+    void peaks();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -126,7 +128,7 @@ void TestConvert::usage()
     QCOMPARE(r.code, code);
     const QString shown = code == 0 ? r.out : r.err;
     QVERIFY2(
-        shown.contains("Usage: trendolyx-convert [--yes] [--format log|csv|vis|gpx]"), qPrintable(shown));
+        shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"), qPrintable(shown));
 }
 
 // Each format straight to a summary, and through a project file to a summary:
@@ -341,6 +343,68 @@ void TestConvert::pageAndImage()
         for (int x = 0; x < small.width(); x += 2)
             ink += qGray(small.pixel(x, y)) < 160;
     QVERIFY(ink > 500);
+}
+
+// A Zelmatic CSV in the form the export writes comes out byte for byte; other
+// samplings come out with their lines and values.
+void TestConvert::csvOutput()
+{
+    const QByteArray csv = "Anlage 7\n"
+                           "Datum/Zeit;Temp;Feuchte\n"
+                           "01.07.2024 10:00:00;21.50;55\n"
+                           "01.07.2024 10:01:00;;56\n"
+                           "01.07.2024 10:02:00;-3.00;\n"
+                           "01.07.2024 10:03:00;22.75;57\n";
+    writeFile(path("in.csv"), csv);
+    QCOMPARE(convert({ path("in.csv"), path("out.CSV") }).code, 0);
+    QFile out(path("out.CSV"));
+    QVERIFY(out.open(QIODevice::ReadOnly));
+    QCOMPARE(out.readAll(), csv);
+
+    // The dryMate-VIS demo: every displayed line, one row per sample.
+    QCOMPARE(convert({ examples() + "drymate_vis_keller.csv", path("vis.json") }).code, 0);
+    QCOMPARE(convert({ examples() + "drymate_vis_keller.csv", path("vis.csv") }).code, 0);
+    QCOMPARE(convert({ path("vis.csv"), path("back.json") }).code, 0);
+    const QJsonObject vis = readJson(path("vis.json")), back = readJson(path("back.json"));
+    const QJsonArray a = vis.value("lines").toArray(), b = back.value("lines").toArray();
+    QCOMPARE(b.size(), a.size());
+    for (int i = 0; i < a.size(); ++i) {
+        QCOMPARE(b.at(i).toObject().value("name"), a.at(i).toObject().value("name"));
+        QCOMPARE(b.at(i).toObject().value("count"), a.at(i).toObject().value("count"));
+    }
+    QCOMPARE(back.value("logStart"), vis.value("logStart"));
+    QCOMPARE(back.value("logEnd"), vis.value("logEnd"));
+
+    // A folder that is not there: refused, nothing left behind.
+    const Run r = convert({ path("in.csv"), path("none/out.csv") });
+    QCOMPARE(r.code, 1);
+    QVERIFY(r.err.contains("error: Error while writing file!"));
+}
+
+// A sawtooth of period 5 over 30000 samples: groups of 15 average it flat;
+// with --peaks the image shows the teeth from top to bottom.
+void TestConvert::peaks()
+{
+    QByteArray csv = "Saege\nDatum/Zeit;Wert\n";
+    const QDateTime t0(QDate(2024, 7, 1), QTime(0, 0));
+    for (int k = 0; k < 30000; ++k)
+        csv += t0.addSecs(60 * k).toString("dd.MM.yyyy hh:mm:ss").toLatin1() + ';' + QByteArray::number(k % 5)
+            + '\n';
+    writeFile(path("saw.csv"), csv);
+    auto rowsWithLine = [](const QImage &image) {
+        int rows = 0;
+        for (int y = 0; y < image.height(); ++y)
+            for (int x = 0; x < image.width(); ++x)
+                if ((image.pixel(x, y) & 0xffffff) == 0x0088cc) {
+                    ++rows;
+                    break;
+                }
+        return rows;
+    };
+    QCOMPARE(convert({ path("saw.csv"), path("mean.png") }).code, 0);
+    QCOMPARE(convert({ "--peaks", path("saw.csv"), path("peaks.png") }).code, 0);
+    const int mean = rowsWithLine(QImage(path("mean.png"))), peaks = rowsWithLine(QImage(path("peaks.png")));
+    QVERIFY2(mean < 20 && peaks > 500, qPrintable(QStringLiteral("%1 / %2").arg(mean).arg(peaks)));
 }
 
 QTEST_MAIN(TestConvert)

@@ -4,12 +4,15 @@
 #include "chart/txchartclass.h"
 #include "import/importdialogclass.h"
 #include "import/progressdialogclass.h"
+#include "importfixtures.h"
 #include "testsupport.h"
 #include "ui_Trendolyx.h"
 
 #include <QAbstractButton>
 #include <QCheckBox>
 #include <QGridLayout>
+#include <QMimeData>
+#include <QSettings>
 #include <QTimer>
 #include <QToolButton>
 #include <QtTest>
@@ -41,6 +44,11 @@ private slots:
     void chooserCodes_data();
     void chooserCodes();
     void progressBars();
+
+    void drops_data();
+    void drops();
+    void dropAsksAboutChanges();
+    void showPeaksAndExportActions();
 };
 
 void TestFoundation::recordDefaults()
@@ -344,6 +352,168 @@ void TestFoundation::progressBars()
     p.setDetailProgress(255);
     QCOMPARE(p.progress(), 31);
     QCOMPARE(p.detailProgress(), 255);
+}
+
+// Drops urls on the window (or a widget in it) as a file manager would, and lets the drop's work run.
+static bool drop(QWidget &w, const QList<QUrl> &urls)
+{
+    QMimeData mime;
+    mime.setUrls(urls);
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    if (!enter.isAccepted())
+        return false;
+    QDropEvent dropped(QPointF(50, 50), Qt::CopyAction, &mime, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &dropped);
+    QCoreApplication::processEvents();
+    return dropped.isAccepted();
+}
+
+void TestFoundation::drops_data()
+{
+    QTest::addColumn<QString>("file"); // in examples/, or made by the test: "tmp:<name>"
+    QTest::addColumn<int>("lines"); // 0: nothing opened
+    QTest::addColumn<QString>("message"); // the warning shown, %1 the file's name
+    QTest::newRow("project") << "demo.gpx" << 9 << "";
+    QTest::newRow("binary log") << "CN_SA_01.LOG" << 9 << "";
+    QTest::newRow("Zelmatic CSV") << "zelmatic_wintergarten.csv" << 5 << "";
+    QTest::newRow("dryMate-VIS by its content") << "drymate_vis_keller.csv" << 6 << "";
+    QTest::newRow("a CSV named .LOG is read as CSV") << "tmp:copy.LOG" << 5 << "";
+    QTest::newRow("a sampling the reader refuses")
+        << "tmp:broken.csv" << 0 << "Error in CSV line 2 !\nToo many columns.";
+    QTest::newRow("any other file")
+        << "tmp:notes.txt" << 0
+        << "\"notes.txt\" cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).";
+    QTest::newRow("a folder") << "tmp:folder" << 0
+                              << "\"folder\" is a folder. Drop a project or a sampling file from it.";
+    QTest::newRow("not a local file")
+        << "http://example.org/a.csv" << 0
+        << "Only files on this computer can be opened. Save the file first, then drop it from its folder.";
+}
+
+void TestFoundation::drops()
+{
+    QFETCH(QString, file);
+    QFETCH(int, lines);
+    QFETCH(QString, message);
+    const QString examples = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
+    QTemporaryDir tmp;
+    QUrl url;
+    if (file.startsWith(QLatin1String("http:"))) {
+        url = QUrl(file);
+    } else if (file.startsWith(QLatin1String("tmp:"))) {
+        const QString path = tmp.filePath(file.mid(4));
+        if (file.endsWith(QLatin1String("folder")))
+            QVERIFY(QDir().mkdir(path));
+        else if (file.endsWith(QLatin1String(".LOG")))
+            QVERIFY(QFile::copy(examples + QStringLiteral("zelmatic_wintergarten.csv"), path));
+        else
+            writeFile(path, "title\nonly a time column\n");
+        url = QUrl::fromLocalFile(path);
+    } else {
+        url = QUrl::fromLocalFile(examples + file);
+    }
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    dialogs.script.answers << QMessageBox::Yes << QMessageBox::Yes; // the companion files
+    QVERIFY(drop(w, { url, QUrl::fromLocalFile(examples + QStringLiteral("demo.gpx")) }));
+
+    if (lines == 0) {
+        QVERIFY(!w.document());
+        QCOMPARE(dialogs.script.shown.last().kind, DialogSeam::Shown::Warning);
+        QCOMPARE(dialogs.script.shown.last().text, message);
+        return;
+    }
+    QVERIFY(w.document());
+    QCOMPARE(w.document()->setup.lineCount, lines);
+    QCOMPARE(w.form()->scrollArea->widget(), static_cast<QWidget *>(w.document()));
+    QVERIFY(w.form()->actionExportCsv->isEnabled());
+    if (file.endsWith(QLatin1String(".gpx"))) {
+        QCOMPARE(w.windowTitle(), projectTitle(url.toLocalFile()));
+        QVERIFY(!w.isWindowModified());
+    } else {
+        QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+        QVERIFY(w.isWindowModified());
+    }
+}
+
+void TestFoundation::dropAsksAboutChanges()
+{
+    const QString examples = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    const QUrl csv = QUrl::fromLocalFile(examples + QStringLiteral("zelmatic_wintergarten.csv"));
+    QVERIFY(drop(w, { csv }));
+    TXChartClass *first = w.document();
+    QVERIFY(first && w.isWindowModified());
+
+    // Cancel keeps the imported project, for a project as for a sampling.
+    dialogs.script.answers << QMessageBox::Cancel << QMessageBox::Cancel;
+    QVERIFY(drop(w, { QUrl::fromLocalFile(examples + QStringLiteral("demo.gpx")) }));
+    QVERIFY(drop(w, { csv }));
+    QCOMPARE(w.document(), first);
+    QCOMPARE(dialogs.script.shown.size(), 2);
+    QCOMPARE(dialogs.script.shown[1].text, QStringLiteral("Save changes before closing the project?"));
+
+    // No: the new file replaces it. Dropped on the chart, which leaves drops to the window.
+    dialogs.script.answers << QMessageBox::No;
+    QVERIFY(drop(*w.document()->viewport(), { QUrl::fromLocalFile(examples + QStringLiteral("demo.gpx")) }));
+    QVERIFY(w.document());
+    QCOMPARE(w.windowTitle(), projectTitle(examples + QStringLiteral("demo.gpx")));
+    QVERIFY(!w.isWindowModified());
+
+    // Nothing but files is taken.
+    QMimeData text;
+    text.setText(QStringLiteral("demo.gpx"));
+    QDragEnterEvent enter(QPoint(50, 50), Qt::CopyAction, &text, Qt::LeftButton, Qt::NoModifier);
+    QApplication::sendEvent(&w, &enter);
+    QVERIFY(!enter.isAccepted());
+}
+
+void TestFoundation::showPeaksAndExportActions()
+{
+    QTemporaryDir tmp;
+    const QString ini = tmp.filePath(QStringLiteral("settings.ini"));
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    Ui::Trendolyx *ui = w.form();
+    QVERIFY(ui->menuView->actions().contains(ui->actionShowPeaks));
+    QVERIFY(ui->actionShowPeaks->isCheckable());
+    const QList<QAction *> project = ui->menuProject->actions();
+    QCOMPARE(project.indexOf(ui->actionExportImage), project.indexOf(ui->actionExportPDF) + 1);
+    QCOMPARE(project.indexOf(ui->actionExportCsv), project.indexOf(ui->actionExportPDF) + 2);
+    QVERIFY(!ui->actionExportImage->isEnabled());
+
+    // Off without a stored value; the stored value is read and written as "Peaks".
+    {
+        QSettings settings(ini, QSettings::IniFormat);
+        w.readPeaksSetting(settings);
+        QVERIFY(!ui->actionShowPeaks->isChecked());
+        settings.setValue(QStringLiteral("Peaks"), true);
+        w.readPeaksSetting(settings);
+        QVERIFY(ui->actionShowPeaks->isChecked());
+        ui->actionShowPeaks->setChecked(false);
+        w.writePeaksSetting(settings);
+        QCOMPARE(settings.value(QStringLiteral("Peaks")), QVariant(false));
+    }
+
+    // Switching it rebuilds the open chart; a new document starts with it.
+    ScriptedDialogs dialogs;
+    w.openDroppedFile(qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/zelmatic_wintergarten.csv"));
+    QVERIFY(w.document());
+    QVERIFY(!w.document()->showPeaks);
+    QVERIFY(ui->actionExportImage->isEnabled() && ui->actionExportCsv->isEnabled());
+    QChart *before = w.document()->chart();
+    ui->actionShowPeaks->trigger();
+    QVERIFY(w.document()->showPeaks);
+    QVERIFY(w.document()->chart() != before);
+    dialogs.script.answers << QMessageBox::No;
+    w.openDroppedFile(qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx"));
+    QVERIFY(w.document()->showPeaks);
+    QVERIFY(w.s_closeProject());
+    QVERIFY(!ui->actionExportCsv->isEnabled());
 }
 
 QTEST_MAIN(TestFoundation)

@@ -393,14 +393,6 @@ void TestHelp::shippedPages()
     QVERIFY(shot.width() >= 500 && shot.height() >= 300);
 }
 
-int main(int argc, char **argv)
-{
-    // The program's settings go to a folder of this run only.
-    QTemporaryDir config;
-    qputenv("XDG_CONFIG_HOME", config.path().toLocal8Bit());
-    QApplication app(argc, argv);
-    TestHelp test;
-    return QTest::qExec(&test, argc, argv);
-}
+QTEST_MAIN(TestHelp)
 
 #include "tst_help.moc"

@@ -2,10 +2,12 @@
 #include "chart/txchartclass.h"
 #include "import/core/drymatecsvreader.h"
 #include "import/core/zelmaticcsvreader.h"
+#include "import/core/zelmaticcsvwriter.h"
 #include "importfixtures.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QLabel>
 #include <QRandomGenerator>
@@ -126,6 +128,12 @@ private slots:
     void statusCodesCapped();
 
     void importerDialogs();
+
+    void exportGolden();
+    void exportRoundTrip();
+    void exportTexts_data();
+    void exportTexts();
+    void exportWriteFailure();
 };
 
 void TestImportCsv::wholeFile()
@@ -557,6 +565,157 @@ void TestImportCsv::importerDialogs()
                 details << label->text();
         QCOMPARE(details, QStringList { QStringLiteral("CSV Zelmatic Data") });
     }
+}
+
+// A document with the given line names; line j holds values[j] at one sample per
+// minute from 01.07.2024 10:00:00 (kJuly1Berlin10).
+static void fillDoc(ChartData &doc, const QByteArray &title, const QByteArrayList &names,
+    const QList<QList<double>> &values, const QList<int> &decimals)
+{
+    ChartSetup &s = doc.setup;
+    std::memset(s.title, 0, sizeof s.title);
+    std::memcpy(s.title, title.constData(), size_t(qMin(title.size(), 127)));
+    s.lineCount = names.size();
+    for (int j = 0; j < names.size(); ++j) {
+        std::memset(s.lineName[j], 0, 32);
+        std::memcpy(s.lineName[j], names[j].constData(), size_t(qMin(names[j].size(), 31)));
+        s.lineDecimals[j] = uint8_t(decimals.value(j));
+        LineData &l = *doc.lineData[j];
+        l.count = values[j].size();
+        for (int k = 0; k < l.count; ++k) {
+            l.time[k] = kJuly1Berlin10 + k * 60000LL;
+            l.value[k] = values[j][k];
+        }
+    }
+}
+
+static QByteArray exported(const ChartData &doc, qint64 begin, qint64 end)
+{
+    QBuffer buffer;
+    buffer.open(QIODevice::WriteOnly);
+    ScriptedHost host;
+    const TaskResult r = writeZelmaticCsv(buffer, doc, exportLines(doc.setup), begin, end, host);
+    if (!r.ok() || host.steps.isEmpty() || host.steps.last() != qMakePair(255, 255))
+        return "failed: " + r.message.toUtf8();
+    return buffer.data();
+}
+
+void TestImportCsv::exportGolden()
+{
+    // Displayed lines only, the window's bounds included, each line's decimals,
+    // an empty field for a gap.
+    ChartData doc;
+    fillDoc(doc, "Anlage 1", { "Temp", "Versteckt", "Feuchte", "Au\xdf" "en" },
+        { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } }, { 2, 1, 0, 1 });
+    doc.setup.lineFlags[1] &= ~kLineShown;
+    QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 2, 3 }));
+    QCOMPARE(exported(doc, kJuly1Berlin10 + 60000, kJuly1Berlin10 + 120000),
+        QByteArray("Anlage 1\n"
+                   "Datum/Zeit;Temp;Feuchte;Au\xdf" "en\n"
+                   "01.07.2024 10:01:00;22.50;;2.0\n"
+                   "01.07.2024 10:02:00;-3.25;58;1013.2\n"));
+
+    // Nothing displayed (a record from elsewhere): every line in use goes out.
+    for (int j = 0; j < 4; ++j)
+        doc.setup.lineFlags[j] &= ~kLineShown;
+    QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 1, 2, 3 }));
+}
+
+void TestImportCsv::exportRoundTrip()
+{
+    // Every 20 minutes over the night summer time begins, with gaps and decimals.
+    ChartData doc;
+    const int n = 20;
+    QList<double> a, b;
+    for (int k = 0; k < n; ++k) {
+        a << (k % 7 == 3 ? M : -20.0 + k * 1.37);
+        b << (k == n - 1 ? M : 1000.0 / (k + 1));
+    }
+    fillDoc(doc, "Wintergarten", { "Temp Innen", "Feuchte" }, { a, b }, { 2, 3 });
+    const qint64 t0 = QDateTime(QDate(2024, 3, 31), QTime(0, 0)).toMSecsSinceEpoch();
+    for (int j = 0; j < 2; ++j)
+        for (int k = 0; k < n; ++k)
+            doc.lineData[j]->time[k] = t0 + k * 1200000LL;
+
+    const QString path = m_dir.path() + QStringLiteral("/export.csv");
+    writeFile(path, exported(doc, t0, t0 + n * 1200000LL));
+    ChartData back;
+    ScriptedHost host;
+    QFile f(path);
+    f.open(QIODevice::ReadOnly);
+    char sep = 0;
+    QVERIFY(readZelmaticCsv(f, back, host, &sep).ok());
+    QCOMPARE(sep, ';');
+    QCOMPARE(back.setup.lineCount, 2);
+    QCOMPARE(fieldText(back.setup.lineName[0], 32), QStringLiteral("Temp Innen"));
+    QCOMPARE(fieldText(back.setup.lineName[1], 32), QStringLiteral("Feuchte"));
+    QCOMPARE(int(back.setup.lineDecimals[0]), 2);
+    QCOMPARE(int(back.setup.lineDecimals[1]), 3);
+    for (int j = 0; j < 2; ++j) {
+        QCOMPARE(back.lineData[j]->count, n);
+        for (int k = 0; k < n; ++k) {
+            QCOMPARE(back.lineData[j]->time[k], doc.lineData[j]->time[k]);
+            const double v = doc.lineData[j]->value[k], w = back.lineData[j]->value[k];
+            QVERIFY2(isMissingValue(v) ? isMissingValue(w) : qAbs(v - w) <= 0.5 * std::pow(10.0, -(2 + j)),
+                qPrintable(QStringLiteral("line %1 sample %2: %3 read back as %4").arg(j).arg(k).arg(v).arg(w)));
+        }
+    }
+}
+
+void TestImportCsv::exportTexts_data()
+{
+    QTest::addColumn<QByteArray>("title");
+    QTest::addColumn<QByteArrayList>("names");
+    QTest::addColumn<QString>("titleBack");
+    QTest::addColumn<QStringList>("namesBack");
+    QTest::newRow("long title cut to what the reader takes")
+        << QByteArray(60, 'T') << QByteArrayList { "A" } << QString(31, 'T') << QStringList { "A" };
+    // A bell byte in the title line would make the reader cut two bytes from every line.
+    QTest::newRow("control bytes left out") << QByteArray("Kel\x07ler\r") << QByteArrayList { "A\tB", "C" }
+                                            << "Keller" << QStringList { "AB", "C" };
+    QTest::newRow("separators inside names")
+        << QByteArray("x") << QByteArrayList { "a;b", "c" } << "x" << QStringList { "a,b", "c" };
+    // Trailing empty names would be dropped by the reader, shifting every column.
+    QTest::newRow("empty names numbered")
+        << QByteArray("x") << QByteArrayList { "A", "", " " } << "x" << QStringList { "A", "Line 2", "Line 3" };
+    // The sensor title would tie the file to a recording set and drop its seventh column.
+    QTest::newRow("sensor title of a recording set")
+        << QByteArray("SENSORWERTE") << QByteArrayList { "1", "2", "3", "4", "5", "6", "7" }
+        << "SENSORWERTE Export" << QStringList { "1", "2", "3", "4", "5", "6", "7" };
+}
+
+void TestImportCsv::exportTexts()
+{
+    QFETCH(QByteArray, title);
+    QFETCH(QByteArrayList, names);
+    QFETCH(QString, titleBack);
+    QFETCH(QStringList, namesBack);
+    ChartData doc;
+    QList<QList<double>> values;
+    for (int j = 0; j < names.size(); ++j)
+        values << QList<double> { 1.0, 2.0 };
+    fillDoc(doc, title, names, values, {});
+    ChartData back;
+    ScriptedHost host;
+    QVERIFY(read(exported(doc, 0, kJuly1Berlin10 + 60000), back, host).ok());
+    QCOMPARE(fieldText(back.setup.title, 128), titleBack);
+    QStringList got;
+    for (int j = 0; j < back.setup.lineCount; ++j)
+        got << fieldText(back.setup.lineName[j], 32);
+    QCOMPARE(got, namesBack);
+    QCOMPARE(back.lineData[0]->count, 2);
+}
+
+void TestImportCsv::exportWriteFailure()
+{
+    ChartData doc;
+    fillDoc(doc, "x", { "A" }, { { 1.0, 2.0 } }, {});
+    QBuffer readOnly;
+    readOnly.open(QIODevice::ReadOnly);
+    ScriptedHost host;
+    const TaskResult r = writeZelmaticCsv(readOnly, doc, { 0 }, 0, kJuly1Berlin10 + 60000, host);
+    QCOMPARE(int(r.kind), int(TaskResult::Critical));
+    QCOMPARE(r.message, QStringLiteral("Error while writing file!"));
 }
 
 QTEST_MAIN(TestImportCsv)

@@ -1,5 +1,7 @@
 #include "dialogseam.h"
 
+#include "dialogs/imagesizedialogclass.h"
+
 #include <QColorDialog>
 #include <QFileDialog>
 #include <QPrintDialog>
@@ -67,6 +69,17 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     if (g_script)
         return scriptedName(Shown::SaveFile, caption, filter);
     return QFileDialog::getSaveFileName(parent, caption, dir, filter);
+}
+
+QSize getImageSize(QWidget *parent, const QString &title, QSize initial)
+{
+    if (g_script) {
+        g_script->shown.append(
+            {Shown::ImageSize, title, QStringLiteral("%1x%2").arg(initial.width()).arg(initial.height())});
+        return g_script->sizes.isEmpty() ? QSize() : g_script->sizes.takeFirst();
+    }
+    ImageSizeDialogClass dialog(parent, title, initial);
+    return dialog.exec() == QDialog::Accepted ? dialog.imageSize() : QSize();
 }
 
 bool execPrintDialog(QPrintDialog *dialog)

@@ -5,6 +5,7 @@
 #include <QColor>
 #include <QList>
 #include <QMessageBox>
+#include <QSize>
 #include <QString>
 #include <QStringList>
 
@@ -14,20 +15,22 @@ namespace DialogSeam {
 
 struct Shown
 {
-    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print, Color };
+    enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print, Color, ImageSize };
     Kind kind;
     QString title; // caption for file and colour dialogs
-    QString text;  // filter for file dialogs, initial colour (#rrggbb) for colour dialogs
+    QString text;  // filter for file dialogs, initial colour (#rrggbb) for colour dialogs, "WxH" offered for image sizes
 };
 
 // While a script is installed nothing is shown: questions take the next answer
 // (No when none is left), file dialogs the next file name (empty when none is left),
-// colour dialogs the next colour (an invalid colour, as on Cancel, when none is left).
+// colour dialogs the next colour (an invalid colour, as on Cancel, when none is left),
+// image size questions the next size (cancelled when none is left).
 struct Script
 {
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames;
     QList<QColor> colors;
+    QList<QSize> sizes;
     QList<Shown> shown;
 };
 
@@ -43,6 +46,9 @@ void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+
+// Asks for the pixel size of an image, offering `initial`; an empty size when cancelled.
+QSize getImageSize(QWidget *parent, const QString &title, QSize initial);
 
 // Runs a print dialog; true when the user accepted it. A script accepts on the next
 // answer Yes and records the title, with the text "selection" when the dialog offered

@@ -90,6 +90,8 @@ void TrendolyxClass::loadSettings()
     const bool autoSave = settings->value(QStringLiteral("AutoSave"), false).toBool();
     projectDir = settings->value(QStringLiteral("ProjectDir"), appDir).toString();
     importDir = settings->value(QStringLiteral("ImportDir"), appDir).toString();
+    updateSettings = readUpdateSettings(*settings);
+    readPeaksSetting(*settings);
 
     for (const QString &file : qAsConst(recentFiles)) {
         auto *action = new QAction(QIcon(QStringLiteral(":/new/prefix1/resources/open.png")), file, this);
@@ -126,6 +128,8 @@ void TrendolyxClass::saveSettings()
     settings->setValue(QStringLiteral("AutoSave"), ui->actionAutoSave->isChecked());
     settings->setValue(QStringLiteral("ProjectDir"), projectDir);
     settings->setValue(QStringLiteral("ImportDir"), importDir);
+    writeUpdateSettings(*settings, updateSettings);
+    writePeaksSetting(*settings);
     settings->sync();
 }
 

@@ -7,10 +7,14 @@
 #include "import/importdialogclass.h"
 #include "startscreenclass.h"
 #include "ui_Trendolyx.h"
+#include "update/txupdateclass.h"
+#include "update/webupdateclass.h"
 
 #include <QCloseEvent>
+#include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
+#include <QSettings>
 #include <QTimer>
 
 int exitAction = 0;
@@ -62,6 +66,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionHelp, &QAction::triggered, this, [this] { s_help(); });
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
+    setupDropAndExport();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -73,6 +78,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
 
 TrendolyxClass::~TrendolyxClass()
 {
+    delete webUpdate; // a check whose server never answered
     if (chart) {
         chart->disconnect();
         if (ui->scrollArea->widget() == chart)
@@ -88,7 +94,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
 {
     for (QAction *a : {ui->actionClose, ui->actionSave, ui->actionSaveAs, ui->actionExportPDF, ui->actionPrint,
                        ui->actionZoomIn, ui->actionZoomOut, ui->actionZoomFull, ui->actionZoomWidth,
-                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData})
+                       ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData, ui->actionExportImage,
+                       ui->actionExportCsv})
         a->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }
@@ -101,6 +108,7 @@ void TrendolyxClass::s_newProject(bool open)
     setWindowModified(true);
 
     chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
+    chart->showPeaks = ui->actionShowPeaks->isChecked();
     connect(ui->actionSave, &QAction::triggered, chart, &TXChartClass::s_saveProject);
     connect(ui->actionSaveAs, &QAction::triggered, chart, &TXChartClass::s_saveProjectAs);
     connect(ui->actionExportPDF, &QAction::triggered, chart, &TXChartClass::s_exportPDF);
@@ -139,6 +147,7 @@ void TrendolyxClass::s_newProject(bool open)
     }
 
     ui->scrollArea->setWidget(chart);
+    chart->setFocus(); // the keys over the chart work at once
     setProjectActionsEnabled(true);
     s_resizeDisplay();
 }
@@ -216,6 +225,28 @@ void TrendolyxClass::closeEvent(QCloseEvent *event)
     event->accept();
 }
 
+void TrendolyxClass::startWebCheck()
+{
+    if (webUpdate || !ui->actionAutoUpdate->isChecked())
+        return;
+    const QString version = QString::fromLatin1(kProgramVersion);
+    webUpdate = new WebUpdateClass(&version, updateSettings);
+    connect(webUpdate, &WebUpdateClass::m_webUpdateReady, this, &TrendolyxClass::s_webUpdateReady);
+}
+
+void TrendolyxClass::s_update()
+{
+    const QString version = QString::fromLatin1(kProgramVersion);
+    auto *dialog = new TXUpdateClass(this, &version, &settingsDir, updateSettings);
+    const bool stored = dialog->exec() == QDialog::Accepted;
+    dialog->deleteLater();
+    if (stored) {
+        // Kept even if the close is cancelled: the updater starts when the program ends.
+        exitAction = 257;
+        close();
+    }
+}
+
 void TrendolyxClass::s_webUpdateReady(int state)
 {
     if (state != 0
@@ -229,8 +260,6 @@ void TrendolyxClass::s_webUpdateReady(int state)
     }
 }
 
-// Help and the online update come with their own releases; until then these do nothing.
-void TrendolyxClass::startWebCheck() {}
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)
 {
     if (geometry)
@@ -247,4 +276,3 @@ void TrendolyxClass::s_about()
     // Runs modally inside its constructor.
     delete new AboutDialogClass(this);
 }
-void TrendolyxClass::s_update() {}

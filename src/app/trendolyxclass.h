@@ -7,13 +7,17 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "update/core/updatesettings.h"
+
 namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
 class HelpWindowClass;
+class WebUpdateClass;
 class QTimer;
 class QAction;
+class QSettings;
 
 // Set to 257 when the updater is to be started after the event loop has ended.
 extern int exitAction;
@@ -37,6 +41,11 @@ public:
     void loadSettings();
     void saveSettings();
     void startWebCheck();
+    // The "Peaks" preference ("Show Peaks"), read by loadSettings and written by saveSettings.
+    void readPeaksSetting(QSettings &settings);
+    void writePeaksSetting(QSettings &settings) const;
+    // Opens a project or imports a sampling as dropping the file on the window does.
+    void openDroppedFile(const QString &localPath);
 
     TXChartClass *document() const { return chart; }
     Ui::Trendolyx *form() const { return ui; }
@@ -80,13 +89,21 @@ public slots:
     void s_zoomFull();
     void s_zoomWidth();
     void s_zoomHeight();
+    void s_showPeaks(bool on);
 
 protected:
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
+    void dragEnterEvent(QDragEnterEvent *event) override;
+    void dropEvent(QDropEvent *event) override;
 
 private:
     void updateRecentFiles(const QString &file);
+
+    // Show Peaks, the chart exports and dropping files (trendolyx_drop.cpp).
+    void setupDropAndExport();
+    void importDroppedSampling(int kind, const QString &path);
+    bool dropBusy = false;
 
     Ui::Trendolyx *ui;
     QString appDir;
@@ -101,7 +118,8 @@ private:
     QByteArray helpState;
     QTimer *autoSaveTimer = nullptr;
     int autoSaveTicks = 0;
-    QObject *webUpdate = nullptr;
+    WebUpdateClass *webUpdate = nullptr;
+    UpdateSettings updateSettings;
     TXChartClass *chart = nullptr;
     QTranslator appTranslator;
     QTranslator qtTranslator;

@@ -116,8 +116,12 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
 
         // Only the first displayed line carries the band, so only its states are reduced.
         const bool withStates = dryMate && first;
-        reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
-            *workLine, workState);
+        if (showPeaks)
+            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
+                *workLine, workState);
+        else
+            reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
+                *workLine, workState);
         series->replace(linePoints(*workLine));
 
         if (withStates) {
@@ -145,7 +149,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     stoppedOutline = stopped;
 
     auto *timeAxis = new QDateTimeAxis();
-    timeAxis->setFormat(QStringLiteral("dd.MM.yyyy "));
+    // The label format follows the visible window: updateTimeAxis, through updateLegend.
     timeAxis->setLabelsAngle(270);
     timeAxis->setTickCount(31);
     if (forPrint) {
@@ -250,6 +254,7 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
             break;
         series[j++]->setName(name);
     }
+    updateTimeAxis(chart, begin, end);
 }
 
 void TXChartClass::s_enableLine()

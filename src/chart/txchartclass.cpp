@@ -44,6 +44,10 @@ TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDi
         setupGrid->addWidget(stateLabel, 17, 0, 1, 2, Qt::AlignCenter);
     }
     toolTip = new ToolTipClass();
+    // Files dropped on the chart are the main window's to open; the graphics
+    // view would take them for its scene, which has no use for them.
+    setAcceptDrops(false);
+    viewport()->setAcceptDrops(false);
 }
 
 TXChartClass::~TXChartClass()

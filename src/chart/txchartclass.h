@@ -3,7 +3,9 @@
 #pragma once
 
 #include "core/chartdata.h"
+#include "core/chartwindow.h"
 #include "core/taskhost.h"
+#include "import/core/samplingkind.h"
 
 #include <QPointer>
 #include <QString>
@@ -114,7 +116,8 @@ public:
 
 private:
     enum class SamplingFormat { BinaryLog, ZelmaticCsv, DryMateCsv };
-    bool importSampling(SamplingFormat format);
+    // An empty path asks for the file.
+    bool importSampling(SamplingFormat format, const QString &givenPath = QString());
     TaskResult loadSampling(SamplingFormat format, const QString &path, TaskHost &host);
     void activateCompanionLines();
 
@@ -143,4 +146,33 @@ public:
     static void drawInBands(QPainter *page, const QPoint &at, const QImage &image);
     // Draws the dryMate parameter table at the bottom of a page of the given height.
     void drawParameterTable(QPainter *painter, int pageHeight);
+
+    // --- time axis labels, peaks and keys (txchart_view.cpp) ---
+    // Lines drawn with the smallest and largest value of every group instead of
+    // its mean; a preference of the main window, applied by the next build.
+    bool showPeaks = false;
+    // Label format and title of the time axis of chart for the window [begin, end].
+    void updateTimeAxis(QChart *chart, qint64 begin, qint64 end);
+    // Moves the visible window as a key over the chart does; false when it stays.
+    bool keyStep(KeyStep step);
+
+protected:
+    void keyPressEvent(QKeyEvent *event) override;
+
+public:
+    // --- exports (txchart_export.cpp) ---
+    // The chart as on screen, size pixels large; fonts follow the width.
+    QImage chartImage(QSize size);
+    // The visible window of the displayed lines as a Zelmatic CSV, written whole or not at all.
+    TaskResult saveVisibleCsv(const QString &path, TaskHost &host);
+    // Imports a sampling file of a known kind without asking for its name.
+    bool importSamplingFile(FileKind kind, const QString &path);
+
+public slots:
+    void s_exportImage();
+    void s_exportCsv();
+
+private:
+    // Where an export is offered: beside the project, named after it.
+    QString exportPath(const QString &suffix) const;
 };

@@ -44,7 +44,22 @@ TaskResult TXChartClass::loadDryMateCsv(const QString &path, TaskHost &host)
     return loadSampling(SamplingFormat::DryMateCsv, path, host);
 }
 
-bool TXChartClass::importSampling(SamplingFormat format)
+bool TXChartClass::importSamplingFile(FileKind kind, const QString &path)
+{
+    switch (kind) {
+    case FileKind::BinaryLog:
+        return importSampling(SamplingFormat::BinaryLog, path);
+    case FileKind::ZelmaticCsv:
+        return importSampling(SamplingFormat::ZelmaticCsv, path);
+    case FileKind::DryMateCsv:
+        return importSampling(SamplingFormat::DryMateCsv, path);
+    case FileKind::Project:
+        break;
+    }
+    return false;
+}
+
+bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPath)
 {
     QString caption = tr("Open Zelmatic Sampling File");
     QString filter;
@@ -64,7 +79,8 @@ bool TXChartClass::importSampling(SamplingFormat format)
         detail = tr("CSV dryMate-Vis Data");
         break;
     }
-    const QString path = DialogSeam::getOpenFileName(dialogParent, caption, m_importDir, filter);
+    const QString path
+        = givenPath.isEmpty() ? DialogSeam::getOpenFileName(dialogParent, caption, m_importDir, filter) : givenPath;
     if (path.isEmpty())
         return false;
     {

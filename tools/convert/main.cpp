@@ -3,11 +3,10 @@
 // cards. Everything is done by the chart document of the program itself: its
 // importers, its project reader and writer, its chart builder and its printer.
 #include "app/dialogseam.h"
-#include "chart/core/projectfile.h"
 #include "chart/core/taskhost.h"
 #include "chart/txchartclass.h"
 #include "chartsummary.h"
-#include "import/core/binarylogreader.h"
+#include "import/core/samplingkind.h"
 
 #include <QApplication>
 #include <QFile>
@@ -16,7 +15,6 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QRegularExpression>
-#include <QtEndian>
 #include <cstdio>
 
 namespace
@@ -27,7 +25,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[]
-    = "Usage: trendolyx-convert [--yes] [--format log|csv|vis|gpx] [--size WxH] INPUT OUTPUT\n";
+    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH] INPUT OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
@@ -42,9 +40,11 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  .pdf   the printed page, as the PDF export draws it (A4, 600 dpi)\n"
                      "  .png   the chart as on screen, --size pixels (default 1414x1000)\n"
                      "  .json  a summary of the record, the lines and their legend texts\n"
+                     "  .csv   the displayed lines over the visible window as a Zelmatic CSV\n"
                      "\n"
                      "Options:\n"
                      "  --yes            answer Yes to every question of the import (default: No)\n"
+                     "  --peaks          draw every group's smallest and largest value (\"Show Peaks\")\n"
                      "  --format KIND    read INPUT as log, csv, vis or gpx\n"
                      "  --size WxH       size of a PNG in pixels\n"
                      "  --help           show this help\n"
@@ -56,6 +56,7 @@ enum class Kind { Unknown, Log, Csv, Vis, Gpx };
 
 struct Options {
     bool yes = false;
+    bool peaks = false;
     Kind format = Kind::Unknown;
     QSize size = QSize(1414, 1000);
     QString input;
@@ -87,28 +88,18 @@ Kind kindFromName(const QString &name)
     return Kind::Unknown;
 }
 
-// The kind of a file by its first bytes. A file that cannot be read counts as a
-// Zelmatic CSV: its importer then reports the failure as the program does.
 Kind kindFromContent(const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return Kind::Csv;
-    const QByteArray head = file.read(BinaryLog::kSignatureSize);
-    if (head.size() == BinaryLog::kSignatureSize && BinaryLog::isSignature(head.constData()))
+    switch (fileKindOf(path)) {
+    case FileKind::BinaryLog:
         return Kind::Log;
-    // A project starts with the length of its header text and the header. Any
-    // version of it counts: which ones are read is the project reader's business.
-    const QByteArray header(ProjectFile::kHeaderV14);
-    QByteArray projectStart(4, '\0');
-    qToBigEndian<qint32>(ProjectFile::kHeaderLength, projectStart.data());
-    projectStart += header.left(header.indexOf(" - "));
-    if (head.startsWith(projectStart))
+    case FileKind::Project:
         return Kind::Gpx;
-    // A first line ending in a carriage return still marks a VIS export, which
-    // its importer then refuses with its own message.
-    if (head.startsWith('\n') || head.startsWith("\r\n"))
+    case FileKind::DryMateCsv:
         return Kind::Vis;
+    case FileKind::ZelmaticCsv:
+        break;
+    }
     return Kind::Csv;
 }
 
@@ -144,6 +135,8 @@ int parseArguments(const QStringList &args, Options &opt)
             return kExitOk;
         } else if (a == QLatin1String("--yes")) {
             opt.yes = true;
+        } else if (a == QLatin1String("--peaks")) {
+            opt.peaks = true;
         } else if (a == QLatin1String("--format") || a == QLatin1String("--size")) {
             if (i + 1 >= args.size())
                 return usageError(a + QStringLiteral(" needs a value"));
@@ -248,8 +241,8 @@ int main(int argc, char *argv[])
 
     const QString ext = QFileInfo(opt.output).suffix().toLower();
     if (ext != QLatin1String("gpx") && ext != QLatin1String("pdf") && ext != QLatin1String("png")
-        && ext != QLatin1String("json"))
-        return usageError(QStringLiteral("OUTPUT must end in .gpx, .pdf, .png or .json"));
+        && ext != QLatin1String("json") && ext != QLatin1String("csv"))
+        return usageError(QStringLiteral("OUTPUT must end in .gpx, .pdf, .png, .json or .csv"));
 
     // Nothing may wait for a click: any message box the document would show
     // directly is recorded and printed instead.
@@ -270,6 +263,7 @@ int main(int argc, char *argv[])
     const Kind kind = opt.format != Kind::Unknown ? opt.format : kindFromContent(opt.input);
     const QString noDir;
     TXChartClass doc(nullptr, &noDir, &noDir, nullptr);
+    doc.showPeaks = opt.peaks;
     ConvertHost host(opt.yes);
 
     const TaskResult loaded = load(doc, kind, opt.input, host);
@@ -292,6 +286,11 @@ int main(int argc, char *argv[])
         written = writePdf(doc, opt.output);
     } else if (ext == QLatin1String("png")) {
         written = writePng(doc, opt.output, opt.size);
+    } else if (ext == QLatin1String("csv")) {
+        const TaskResult saved = doc.saveVisibleCsv(opt.output, host);
+        written = saved.ok();
+        if (!saved.message.isEmpty())
+            failure = saved.message;
     } else {
         written = writeJson(doc, opt.output);
     }

@@ -49,6 +49,57 @@ int reduceLine(const LineData &line, int c, int64_t rangeBegin, int64_t rangeEnd
     return groups;
 }
 
+int reduceLinePeaks(const LineData &line, int c, int64_t rangeBegin, int64_t rangeEnd, const StateLog *states,
+    LineData &work, StateLog *workState)
+{
+    if (c < 1)
+        c = 1;
+    const int n = qBound(0, line.count, kMaxSamples);
+    const bool withStates = states && workState;
+    int m = 0;
+    int w = 0;
+    auto append = [&](int64_t time, double value, int8_t code) {
+        work.time[m] = time;
+        work.value[m] = value;
+        if (withStates)
+            workState->code[m] = code;
+        ++m;
+    };
+    while (w < n - c) {
+        const int64_t t = line.time[w];
+        if (t < rangeBegin || t > rangeEnd) {
+            ++w;
+            continue;
+        }
+        int lo = -1, hi = -1;
+        uint64_t timeSum = 0;
+        for (int k = w; k < w + c; ++k) {
+            timeSum += static_cast<uint64_t>(line.time[k]);
+            const double v = line.value[k];
+            if (isMissingSample(v))
+                continue;
+            if (lo < 0 || v < line.value[lo])
+                lo = k;
+            if (hi < 0 || v > line.value[hi])
+                hi = k;
+        }
+        // Two entries per group of at least two samples: never more than n in all.
+        if (lo < 0) {
+            append(static_cast<int64_t>(timeSum) / c, kMissingValue, withStates ? states->code[w + c / 2] : 0);
+        } else {
+            const int a = qMin(lo, hi), b = qMax(lo, hi);
+            append(line.time[a], line.value[a], withStates ? states->code[a] : 0);
+            if (b != a)
+                append(line.time[b], line.value[b], withStates ? states->code[b] : 0);
+        }
+        w += c;
+    }
+    work.count = m;
+    if (workState)
+        workState->count = withStates ? m : 0;
+    return m;
+}
+
 QVector<QPointF> linePoints(const LineData &work)
 {
     const int m = qBound(0, work.count, kMaxSamples);

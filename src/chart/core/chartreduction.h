@@ -39,6 +39,15 @@ int reductionFactor(int rangeSamples, int limit, uint8_t chartType);
 int reduceLine(const LineData &line, int c, int64_t rangeBegin, int64_t rangeEnd, const StateLog *states,
     LineData &work, StateLog *workState);
 
+// The same groups, but each contributes its smallest and its largest value
+// as the samples they are, in time order, so that no extreme inside the window
+// is averaged away; one entry when both are the same sample. Missing values
+// are passed over; a group without any value is one missing entry at the
+// group's mean time. States are the codes of the samples taken. Returns the
+// number of entries, at most the line's sample count.
+int reduceLinePeaks(const LineData &line, int c, int64_t rangeBegin, int64_t rangeEnd, const StateLog *states,
+    LineData &work, StateLog *workState);
+
 // Points of a reduced line: a missing group gives no point, except at the first
 // and the last group, which are drawn at 0 so the line spans the whole window.
 QVector<QPointF> linePoints(const LineData &work);

@@ -1,5 +1,6 @@
 #include "chartwindow.h"
 
+#include <QtGlobal>
 #include <cmath>
 
 int64_t msFromValue(double x)
@@ -77,4 +78,52 @@ WheelZoom wheelZoom(
     z.tL = tL;
     z.tR = tR;
     return z;
+}
+
+TimeWindow keyWindow(KeyStep step, TimeWindow view, TimeWindow range)
+{
+    if (range.end < range.begin)
+        return view;
+    // In double: corrupt records must not overflow the arithmetic.
+    const double rangeLength = static_cast<double>(range.end) - static_cast<double>(range.begin);
+    double begin = qBound<double>(range.begin, view.begin, range.end);
+    double end = qBound<double>(begin, view.end, range.end);
+    const double length = end - begin;
+
+    switch (step) {
+    case KeyStep::Home:
+        return range;
+    case KeyStep::PanLeft:
+    case KeyStep::PanRight: {
+        double shift = std::trunc(length / 10.0);
+        if (step == KeyStep::PanLeft)
+            shift = -qMin(shift, begin - static_cast<double>(range.begin));
+        else
+            shift = qMin(shift, static_cast<double>(range.end) - end);
+        begin += shift;
+        end += shift;
+        break;
+    }
+    case KeyStep::ZoomIn:
+    case KeyStep::ZoomOut: {
+        const double newLength = std::round(step == KeyStep::ZoomIn ? 0.95 * length : length / 0.95);
+        if (step == KeyStep::ZoomIn && (newLength < kKeyMinWindow || newLength >= length))
+            return view;
+        if (newLength >= rangeLength)
+            return range;
+        begin = std::floor(begin + (length - newLength) / 2.0);
+        end = begin + newLength;
+        // Back inside the range, as the wheel walks its window back.
+        if (end > range.end) {
+            begin -= end - static_cast<double>(range.end);
+            end = static_cast<double>(range.end);
+        }
+        if (begin < range.begin) {
+            end += static_cast<double>(range.begin) - begin;
+            begin = static_cast<double>(range.begin);
+        }
+        break;
+    }
+    }
+    return { msFromValue(begin), msFromValue(end) };
 }

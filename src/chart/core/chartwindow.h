@@ -37,3 +37,22 @@ constexpr int kWheelSteps = 4096; // pixel steps at most, in each direction
 // pixel by pixel back inside [rangeBegin, rangeEnd].
 WheelZoom wheelZoom(const QRectF &plot, int mouseX, bool forward, int64_t rangeBegin, int64_t rangeEnd,
     const TimeAtX &timeAt);
+
+// Keys over the chart: pan by a tenth of the window, zoom like a wheel step at
+// the window's centre, or show the whole chosen range.
+enum class KeyStep { PanLeft, PanRight, ZoomIn, ZoomOut, Home };
+
+struct TimeWindow {
+    int64_t begin = 0;
+    int64_t end = 0;
+    bool operator==(const TimeWindow &o) const { return begin == o.begin && end == o.end; }
+    bool operator!=(const TimeWindow &o) const { return !(*this == o); }
+};
+
+constexpr int64_t kKeyMinWindow = 1000; // zooming in by key stops at a window of a second
+
+// The window a key step shows, inside [range.begin, range.end] like the drag and
+// the wheel: a pan stops at the range's end, a zoom out that no longer fits shows
+// the whole range, a zoom in keeps at least kKeyMinWindow. The window itself is
+// returned when the step changes nothing.
+TimeWindow keyWindow(KeyStep step, TimeWindow view, TimeWindow range);

@@ -1,0 +1,130 @@
+// "Show Peaks", the chart exports and files dropped on the window.
+#include "chart/txchartclass.h"
+#include "dialogseam.h"
+#include "import/core/samplingkind.h"
+#include "trendolyxclass.h"
+#include "ui_Trendolyx.h"
+
+#include <QApplication>
+#include <QDragEnterEvent>
+#include <QDropEvent>
+#include <QFile>
+#include <QFileInfo>
+#include <QMimeData>
+#include <QSettings>
+#include <QTimer>
+
+static const char kPeaksKey[] = "Peaks";
+
+void TrendolyxClass::readPeaksSetting(QSettings &settings)
+{
+    ui->actionShowPeaks->setChecked(settings.value(QLatin1String(kPeaksKey), false).toBool());
+}
+
+void TrendolyxClass::writePeaksSetting(QSettings &settings) const
+{
+    settings.setValue(QLatin1String(kPeaksKey), ui->actionShowPeaks->isChecked());
+}
+
+void TrendolyxClass::setupDropAndExport()
+{
+    setAcceptDrops(true);
+    connect(ui->actionShowPeaks, &QAction::toggled, this, &TrendolyxClass::s_showPeaks);
+    // The exports act on whichever document is open; the actions are disabled without one.
+    connect(ui->actionExportImage, &QAction::triggered, this, [this] {
+        if (chart)
+            chart->s_exportImage();
+    });
+    connect(ui->actionExportCsv, &QAction::triggered, this, [this] {
+        if (chart)
+            chart->s_exportCsv();
+    });
+}
+
+void TrendolyxClass::s_showPeaks(bool on)
+{
+    if (!chart)
+        return;
+    chart->showPeaks = on;
+    chart->buildChart(chart, false);
+}
+
+void TrendolyxClass::dragEnterEvent(QDragEnterEvent *event)
+{
+    // Nothing is taken while a long operation runs under the wait cursor: its
+    // progress window keeps the window alive, but the project must not change under it.
+    if (event->mimeData()->hasUrls() && !dropBusy && !QApplication::overrideCursor())
+        event->acceptProposedAction();
+}
+
+void TrendolyxClass::dropEvent(QDropEvent *event)
+{
+    const QList<QUrl> urls = event->mimeData()->urls();
+    if (urls.isEmpty() || dropBusy || QApplication::overrideCursor())
+        return;
+    event->acceptProposedAction();
+    // A window holds one project: the first file counts. The work waits until the
+    // drop has ended, so the program the file came from is not kept waiting by
+    // the questions and the import.
+    const QString path = urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+    dropBusy = true;
+    QTimer::singleShot(0, this, [this, path] {
+        openDroppedFile(path);
+        dropBusy = false;
+    });
+}
+
+void TrendolyxClass::openDroppedFile(const QString &localPath)
+{
+    const QFileInfo info(localPath);
+    QByteArray head;
+    if (!localPath.isEmpty() && info.isFile()) {
+        QFile file(localPath);
+        if (file.open(QIODevice::ReadOnly))
+            head = file.read(kKindHeadSize);
+    }
+    const DropAction action = dropAction(localPath, !localPath.isEmpty() && info.isDir(), head);
+    const QString name = info.fileName();
+    switch (action.kind) {
+    case DropAction::Open: {
+        QString file = localPath;
+        s_openProject(&file);
+        return;
+    }
+    case DropAction::Import:
+        importDroppedSampling(int(action.format), localPath);
+        return;
+    case DropAction::NotLocal:
+        DialogSeam::warning(this, tr("Trendolyx Error"),
+            tr("Only files on this computer can be opened. Save the file first, then drop it "
+               "from its folder."));
+        return;
+    case DropAction::Folder:
+        DialogSeam::warning(this, tr("Trendolyx Error"),
+            tr("\"%1\" is a folder. Drop a project or a sampling file from it.").arg(name));
+        return;
+    case DropAction::UnknownType:
+        DialogSeam::warning(this, tr("Trendolyx Error"),
+            tr("\"%1\" cannot be opened. Trendolyx opens projects (*.gpx) and samplings "
+               "(*.LOG, *.csv).")
+                .arg(name));
+        return;
+    }
+}
+
+void TrendolyxClass::importDroppedSampling(int kind, const QString &path)
+{
+    // As "New Project" with the importer's choice made: the old project closes
+    // first (with the question about its changes), a failed import leaves none.
+    if (!s_closeProject())
+        return;
+    s_newProject(true);
+    if (!chart)
+        return;
+    if (chart->importSamplingFile(FileKind(kind), path)) {
+        s_resizeDisplay();
+    } else {
+        setWindowModified(false);
+        s_closeProject();
+    }
+}

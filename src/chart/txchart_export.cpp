@@ -1,0 +1,89 @@
+// Exports of what the chart shows: the chart as a PNG image and the visible
+// window of the displayed lines as a Zelmatic CSV sampling.
+#include "app/dialogseam.h"
+#include "import/core/zelmaticcsvwriter.h"
+#include "import/guitaskhost.h"
+#include "txchartclass.h"
+
+#include <QApplication>
+#include <QFileInfo>
+#include <QImage>
+#include <QSaveFile>
+
+QString TXChartClass::exportPath(const QString &suffix) const
+{
+    if (m_projectFile.isEmpty())
+        return m_projectDir;
+    const QFileInfo project(m_projectFile);
+    return project.path() + QLatin1Char('/') + project.completeBaseName() + QLatin1Char('.') + suffix;
+}
+
+QImage TXChartClass::chartImage(QSize size)
+{
+    if (size == this->size() && chart())
+        return grab().toImage();
+    // A chart of its own, laid out at the new size: its fonts follow the width as
+    // on screen, and the view on screen keeps its size and scroll position.
+    auto *view = new QChartView();
+    view->setAttribute(Qt::WA_DontShowOnScreen);
+    view->setFrameStyle(frameStyle());
+    view->resize(size);
+    view->show(); // never on screen, but laid out like a window that is
+    buildChart(view, false);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    const QImage image = view->grab().toImage();
+    // That build gave the hover box and the band outlines to the new chart; the
+    // screen chart takes them back before the new one goes.
+    buildChart(this, false);
+    view->deleteLater();
+    return image;
+}
+
+void TXChartClass::s_exportImage()
+{
+    const QString title = tr("Export Chart as PNG");
+    const QSize size = DialogSeam::getImageSize(dialogParent, title, this->size());
+    if (size.isEmpty())
+        return;
+    const QString name = DialogSeam::getSaveFileName(
+        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"));
+    if (name.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    const QImage image = chartImage(size);
+    QSaveFile file(name);
+    const bool written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    QApplication::restoreOverrideCursor();
+    if (!written)
+        DialogSeam::critical(dialogParent, tr("Trendolyx Error"), tr("Error while writing file!"));
+}
+
+TaskResult TXChartClass::saveVisibleCsv(const QString &path, TaskHost &host)
+{
+    QSaveFile file(path);
+    if (!file.open(QIODevice::WriteOnly))
+        return TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
+    const TaskResult result
+        = writeZelmaticCsv(file, *this, exportLines(setup), setup.viewBegin, setup.viewEnd, host);
+    if (!result.ok()) {
+        file.cancelWriting();
+        return result;
+    }
+    if (!file.commit())
+        return TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
+    return result;
+}
+
+void TXChartClass::s_exportCsv()
+{
+    const QString name = DialogSeam::getSaveFileName(dialogParent, tr("Export Visible Data as CSV"),
+        exportPath(QStringLiteral("csv")), tr("Zelmatic Sampling (*.csv *.CSV)"));
+    if (name.isEmpty())
+        return;
+    QApplication::setOverrideCursor(Qt::WaitCursor);
+    GuiTaskHost host(dialogParent, nullptr);
+    const TaskResult result = saveVisibleCsv(name, host);
+    QApplication::restoreOverrideCursor();
+    if (!result.ok())
+        GuiTaskHost::show(dialogParent, result);
+}

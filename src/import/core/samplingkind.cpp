@@ -1,0 +1,55 @@
+#include "samplingkind.h"
+
+#include "binarylogreader.h"
+#include "chart/core/projectfile.h"
+
+#include <QFile>
+#include <QtEndian>
+
+FileKind fileKind(const QByteArray &head)
+{
+    if (head.size() >= BinaryLog::kSignatureSize && BinaryLog::isSignature(head.constData()))
+        return FileKind::BinaryLog;
+    // A project starts with the length of its header text and the header.
+    const QByteArray header(ProjectFile::kHeaderV14);
+    QByteArray projectStart(4, '\0');
+    qToBigEndian<qint32>(ProjectFile::kHeaderLength, projectStart.data());
+    projectStart += header.left(header.indexOf(" - "));
+    if (head.startsWith(projectStart))
+        return FileKind::Project;
+    if (head.startsWith('\n') || head.startsWith("\r\n"))
+        return FileKind::DryMateCsv;
+    return FileKind::ZelmaticCsv;
+}
+
+FileKind fileKindOf(const QString &path)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return FileKind::ZelmaticCsv;
+    return fileKind(file.read(kKindHeadSize));
+}
+
+DropAction dropAction(const QString &localPath, bool isFolder, const QByteArray &head)
+{
+    DropAction a;
+    if (localPath.isEmpty()) {
+        a.kind = DropAction::NotLocal;
+        return a;
+    }
+    if (isFolder) {
+        a.kind = DropAction::Folder;
+        return a;
+    }
+    const int dot = localPath.lastIndexOf(QLatin1Char('.'));
+    const int slash = localPath.lastIndexOf(QLatin1Char('/'));
+    const QString suffix = dot > slash ? localPath.mid(dot + 1).toLower() : QString();
+    if (suffix == QLatin1String("gpx")) {
+        a.kind = DropAction::Open;
+        a.format = FileKind::Project;
+    } else if (suffix == QLatin1String("log") || suffix == QLatin1String("csv")) {
+        a.format = fileKind(head);
+        a.kind = a.format == FileKind::Project ? DropAction::Open : DropAction::Import;
+    }
+    return a;
+}

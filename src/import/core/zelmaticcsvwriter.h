@@ -1,0 +1,25 @@
+// Writing a sampling as a Zelmatic CSV, the format its importer reads back and
+// spreadsheets and scripts read as well.
+#pragma once
+
+#include "chart/core/chartdata.h"
+#include "chart/core/taskhost.h"
+
+#include <QVector>
+
+class QIODevice;
+
+// The lines an export takes: those displayed, or every line in use when none is.
+QVector<int> exportLines(const ChartSetup &setup);
+
+// Writes the title line, the names line ("Datum/Zeit" and the line names) and one
+// line per sample of line 0 with beginMs <= time <= endMs: the local time as
+// "dd.MM.yyyy hh:mm:ss", then the value of each line in `lines` with that line's
+// decimals (at most 15) and "." as decimal point, ";" between fields, an empty
+// field for a missing value, LF line ends. Texts are the record's Latin-1 bytes,
+// cleaned so they read back as they stand: the title cut to 31 bytes without
+// control bytes (and never the bare dryMate sensor title, which would tie the
+// file to a recording set), names without ";" or control bytes, an empty name
+// as "Line <n>". Refuses only a device that does not take the bytes.
+TaskResult writeZelmaticCsv(QIODevice &out, const ChartData &doc, const QVector<int> &lines, int64_t beginMs,
+    int64_t endMs, TaskHost &host);

@@ -1,0 +1,35 @@
+#include "webupdateclass.h"
+
+#include "update/core/versionfile.h"
+#include "updaterequest.h"
+
+#include <QNetworkAccessManager>
+#include <QNetworkReply>
+
+WebUpdateClass::WebUpdateClass(const QString *version, const UpdateSettings &settings)
+    : QObject(nullptr)
+    , m_network(new QNetworkAccessManager(this))
+{
+    if (version)
+        m_version = *version;
+    const QNetworkRequest request = updateRequest(settings, kVersionFilePath, nullptr);
+    if (request.url().isEmpty()) {
+        // Answer "nothing new" once the receiver is connected, so it can release us.
+        QMetaObject::invokeMethod(this, [this] { emit m_webUpdateReady(0); }, Qt::QueuedConnection);
+        return;
+    }
+    m_reply = m_network->get(request);
+    connect(m_reply, &QNetworkReply::finished, this, &WebUpdateClass::s_readFinished);
+}
+
+void WebUpdateClass::s_readFinished()
+{
+    if (!m_reply)
+        return;
+    QNetworkReply *reply = m_reply;
+    m_reply = nullptr;
+    reply->deleteLater();
+    const VersionFile file = readVersionFile(reply->readAll());
+    const bool newer = reply->error() == QNetworkReply::NoError && file.valid && isNewerVersion(m_version, file.version);
+    emit m_webUpdateReady(newer ? 1 : 0);
+}

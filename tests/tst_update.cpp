@@ -1,0 +1,753 @@
+// The online update: version file, comparison, signatures and the update settings
+// in the library; the update dialog, the background check and the main window's
+// hand-over against a real HTTPS server on 127.0.0.1 with certificates and keys
+// made here.
+#include "app/trendolyxclass.h"
+#include "testsupport.h"
+#include "ui_Trendolyx.h"
+#include "update/core/updatesettings.h"
+#include "update/core/updatesignature.h"
+#include "update/core/versionfile.h"
+#include "update/txupdateclass.h"
+#include "update/webupdateclass.h"
+
+#include <QPlainTextEdit>
+#include <QProgressBar>
+#include <QProcess>
+#include <QPushButton>
+#include <QSettings>
+#include <QSignalSpy>
+#include <QSslCertificate>
+#include <QSslKey>
+#include <QSslSocket>
+#include <QTcpServer>
+#include <QtEndian>
+#include <QtTest>
+
+static const QString kInstalled = QStringLiteral("1.7.200");
+
+static QByteArray versionFile(const QByteArray &version, qint32 sizeKb)
+{
+    QByteArray bytes = version.leftJustified(8, '\0', true);
+    char size[4];
+    qToLittleEndian(sizeKb, size);
+    return bytes + QByteArray(size, 4);
+}
+
+static QByteArray readFile(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+// A small HTTPS server: GET of a known path answers its bytes, anything else 404.
+// `silent` completes the TLS handshake and then never answers.
+class HttpsServer : public QTcpServer
+{
+public:
+    QSslCertificate certificate;
+    QSslKey key;
+    QHash<QString, QByteArray> files;
+    QStringList requested;
+    bool silent = false;
+
+    QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
+
+protected:
+    void incomingConnection(qintptr descriptor) override
+    {
+        auto *socket = new QSslSocket(this);
+        if (!socket->setSocketDescriptor(descriptor)) {
+            delete socket;
+            return;
+        }
+        socket->setLocalCertificate(certificate);
+        socket->setPrivateKey(key);
+        connect(socket, &QSslSocket::disconnected, socket, &QObject::deleteLater);
+        connect(socket, &QSslSocket::readyRead, socket, [this, socket] { serve(socket); });
+        socket->startServerEncryption();
+    }
+
+private:
+    void serve(QSslSocket *socket)
+    {
+        QByteArray request = socket->property("request").toByteArray() + socket->readAll();
+        socket->setProperty("request", request);
+        if (!request.contains("\r\n\r\n") || silent)
+            return;
+        const QString path = QString::fromLatin1(request.split(' ').value(1));
+        requested << path;
+        const auto it = files.constFind(path);
+        const QByteArray status = it == files.constEnd() ? "404 Not Found" : "200 OK";
+        const QByteArray body = it == files.constEnd() ? QByteArray("not here") : *it;
+        socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+        socket->disconnectFromHost();
+    }
+};
+
+class TestUpdate : public QObject
+{
+    Q_OBJECT
+
+private slots:
+    void initTestCase();
+    void init();
+
+    void versionFileReader_data();
+    void versionFileReader();
+    void newer_data();
+    void newer();
+    void signature_data();
+    void signature();
+    void fileUrl_data();
+    void fileUrl();
+    void settingsKeys();
+    void signTool_data();
+    void signTool();
+
+    void versionStep_data();
+    void versionStep();
+    void download_data();
+    void download();
+    void unwritableFolder();
+    void handOver();
+    void backgroundQuestion_data();
+    void backgroundQuestion();
+    void silentServer();
+
+private:
+    bool openssl(const QStringList &args);
+    UpdateSettings settings() const;
+    void writePreferences();
+    void serveNewerSignedUpdater();
+
+    QTemporaryDir m_pki;
+    QString m_caFile;
+    QSslCertificate m_serverCert, m_otherHostCert;
+    QSslKey m_serverKey, m_otherHostKey;
+    QByteArray m_signKey, m_otherKey;
+    QString m_publicKey;
+    QByteArray m_updater; // the updater the server offers, with m_signature
+    QByteArray m_signature;
+    HttpsServer m_server;
+};
+
+bool TestUpdate::openssl(const QStringList &args)
+{
+    QProcess p;
+    p.setWorkingDirectory(m_pki.path());
+    p.setProcessChannelMode(QProcess::MergedChannels);
+    p.start(QStringLiteral("openssl"), args);
+    if (!p.waitForFinished(60000) || p.exitCode() != 0) {
+        qWarning() << "openssl" << args << p.readAll();
+        return false;
+    }
+    return true;
+}
+
+void TestUpdate::initTestCase()
+{
+    QVERIFY(QSslSocket::supportsSsl());
+    QVERIFY(m_pki.isValid());
+    const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    QVERIFY(openssl(QStringList{"req", "-x509"} + ec
+                    + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Trendolyx Test CA",
+                                  "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                  "keyUsage=critical,keyCertSign"}));
+    // One certificate for the address the client asks for, one for another host.
+    for (const char *host : {"127.0.0.1", "elsewhere.example"}) {
+        const QString name = QString::fromLatin1(host);
+        QVERIFY(openssl(QStringList{"req"} + ec
+                        + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=" + name}));
+        QFile ext(m_pki.filePath(QStringLiteral("ext.cnf")));
+        QVERIFY(ext.open(QIODevice::WriteOnly | QIODevice::Truncate));
+        ext.write(QByteArray("subjectAltName=") + (name[0].isDigit() ? "IP:" : "DNS:") + host
+                  + "\nextendedKeyUsage=serverAuth\n");
+        ext.close();
+        QVERIFY(openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                         "-CAcreateserial", "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem"}));
+        const QSslCertificate cert(readFile(m_pki.filePath(QStringLiteral("server.pem"))), QSsl::Pem);
+        QVERIFY(!cert.isNull());
+        const QSslKey key(readFile(m_pki.filePath(QStringLiteral("server.key"))), QSsl::Ec, QSsl::Pem);
+        QVERIFY(!key.isNull());
+        (m_serverCert.isNull() ? m_serverCert : m_otherHostCert) = cert;
+        (m_serverKey.isNull() ? m_serverKey : m_otherHostKey) = key;
+    }
+    m_caFile = m_pki.filePath(QStringLiteral("ca.pem"));
+
+    QVERIFY(openssl({"genpkey", "-algorithm", "ed25519", "-out", "sign.key"}));
+    QVERIFY(openssl({"genpkey", "-algorithm", "ed25519", "-out", "other.key"}));
+    m_signKey = readFile(m_pki.filePath(QStringLiteral("sign.key")));
+    m_otherKey = readFile(m_pki.filePath(QStringLiteral("other.key")));
+    QString error;
+    QVERIFY(!signUpdate("x", m_signKey, &m_publicKey, &error).isEmpty());
+    QCOMPARE(m_publicKey.size(), 44);
+
+    // Large enough to arrive in several progress steps.
+    m_updater.resize(300 * 1024);
+    quint32 x = 1;
+    for (char &c : m_updater)
+        c = char((x = x * 1664525u + 1013904223u) >> 24);
+    m_signature = signUpdate(m_updater, m_signKey, nullptr, &error);
+    QCOMPARE(m_signature.size(), 64);
+
+    m_server.certificate = m_serverCert;
+    m_server.key = m_serverKey;
+    QVERIFY(m_server.listen(QHostAddress::LocalHost));
+}
+
+void TestUpdate::init()
+{
+    m_server.files.clear();
+    m_server.requested.clear();
+    m_server.silent = false;
+    m_server.certificate = m_serverCert;
+    m_server.key = m_serverKey;
+    exitAction = 0;
+}
+
+UpdateSettings TestUpdate::settings() const
+{
+    UpdateSettings s;
+    s.url = m_server.base();
+    s.key = m_publicKey;
+    s.caFile = m_caFile;
+    return s;
+}
+
+void TestUpdate::serveNewerSignedUpdater()
+{
+    m_server.files.insert(QString::fromLatin1(kVersionFilePath), versionFile("1.7.201", 300));
+    m_server.files.insert(QString::fromLatin1(kUpdaterPath), m_updater);
+    m_server.files.insert(QString::fromLatin1(kSignaturePath), m_signature);
+}
+
+// The main window's preferences file, in this run's own configuration folder.
+void TestUpdate::writePreferences()
+{
+    QSettings prefs(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+                    QStringLiteral("Trendolyx"));
+    prefs.clear();
+    prefs.setValue(QStringLiteral("Language"), 0); // English texts, as the test reads them
+    writeUpdateSettings(prefs, settings());
+}
+
+static QStringList statusLines(const TXUpdateClass &dialog)
+{
+    return dialog.findChild<QPlainTextEdit *>(QStringLiteral("editStatus"))->toPlainText().split(QLatin1Char('\n'));
+}
+
+static QPushButton *button(const QWidget &dialog, const char *name)
+{
+    return dialog.findChild<QPushButton *>(QLatin1String(name));
+}
+
+void TestUpdate::versionFileReader_data()
+{
+    QTest::addColumn<QByteArray>("bytes");
+    QTest::addColumn<bool>("valid");
+    QTest::addColumn<QString>("version");
+    QTest::addColumn<int>("sizeKb");
+    QTest::newRow("offered") << versionFile("1.7.201", 2048) << true << "1.7.201" << 2048;
+    QTest::newRow("short text") << versionFile("1.8", 1) << true << "1.8" << 1;
+    QTest::newRow("no NUL in the text") << QByteArray("1.7.201XZZZZ") << true << "1.7.201"
+                                        << qFromLittleEndian<qint32>("ZZZZ");
+    QTest::newRow("negative size") << versionFile("1.7.201", -1) << true << "1.7.201" << -1;
+    QTest::newRow("11 bytes") << versionFile("1.7.201", 2048).left(11) << false << "" << 0;
+    QTest::newRow("13 bytes") << versionFile("1.7.201", 2048) + '\0' << false << "" << 0;
+    QTest::newRow("empty") << QByteArray() << false << "" << 0;
+}
+
+void TestUpdate::versionFileReader()
+{
+    QFETCH(QByteArray, bytes);
+    QFETCH(bool, valid);
+    QFETCH(QString, version);
+    QFETCH(int, sizeKb);
+    const VersionFile file = readVersionFile(bytes);
+    QCOMPARE(file.valid, valid);
+    QCOMPARE(file.version, version);
+    QCOMPARE(file.sizeKb, sizeKb);
+}
+
+void TestUpdate::newer_data()
+{
+    QTest::addColumn<QString>("offered");
+    QTest::addColumn<bool>("newer");
+    QTest::newRow("patch") << "1.7.201" << true;
+    QTest::newRow("minor") << "1.8.000" << true;
+    QTest::newRow("two-digit minor is text") << "1.10.00" << false;
+    QTest::newRow("equal") << "1.7.200" << false;
+    QTest::newRow("older") << "1.7.199" << false;
+    QTest::newRow("prefix is less") << "1.7.20" << false;
+    QTest::newRow("longer is more") << "1.7.2000" << true;
+    QTest::newRow("empty") << "" << false;
+}
+
+void TestUpdate::newer()
+{
+    QFETCH(QString, offered);
+    QFETCH(bool, newer);
+    QCOMPARE(isNewerVersion(kInstalled, offered), newer);
+}
+
+void TestUpdate::signature_data()
+{
+    QTest::addColumn<QByteArray>("data");
+    QTest::addColumn<QByteArray>("signature");
+    QTest::addColumn<QString>("key");
+    QTest::addColumn<QString>("failure"); // empty: verifies
+    QString error;
+    const QByteArray data("updater bytes");
+    const QByteArray good = signUpdate(data, m_signKey, nullptr, &error);
+    const QByteArray byOther = signUpdate(data, m_otherKey, nullptr, &error);
+    QByteArray tampered = data;
+    tampered[3] = char(tampered[3] ^ 1);
+    QTest::newRow("good") << data << good << m_publicKey << "";
+    QTest::newRow("tampered data") << tampered << good << m_publicKey << "not signed with the update key";
+    QTest::newRow("other key") << data << byOther << m_publicKey << "not signed with the update key";
+    QTest::newRow("63 bytes") << data << good.left(63) << m_publicKey << "wrong size";
+    QTest::newRow("65 bytes") << data << good + 'x' << m_publicKey << "wrong size";
+    QTest::newRow("empty signature") << data << QByteArray() << m_publicKey << "wrong size";
+    QTest::newRow("key not base64") << data << good << "not*base64" << "no Ed25519 key";
+    QTest::newRow("key of 31 bytes") << data << good << QString::fromLatin1(QByteArray(31, 'k').toBase64())
+                                     << "no Ed25519 key";
+}
+
+void TestUpdate::signature()
+{
+    QFETCH(QByteArray, data);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, key);
+    QFETCH(QString, failure);
+    const SignatureCheck check = verifyUpdateSignature(data, signature, key);
+    QCOMPARE(check.ok, failure.isEmpty());
+    if (!check.ok) {
+        QVERIFY2(check.message.startsWith(QLatin1String("Signature verification failed: ")), qPrintable(check.message));
+        QVERIFY2(check.message.contains(failure), qPrintable(check.message));
+    }
+}
+
+void TestUpdate::fileUrl_data()
+{
+    QTest::addColumn<QString>("base");
+    QTest::addColumn<QString>("url"); // empty: refused
+    QTest::newRow("host") << "https://update.vestrik.example"
+                          << "https://update.vestrik.example/trendolyx/version.upd";
+    QTest::newRow("port and slash") << "https://127.0.0.1:8443/" << "https://127.0.0.1:8443/trendolyx/version.upd";
+    QTest::newRow("folder") << "https://files.example/mirror//" << "https://files.example/mirror/trendolyx/version.upd";
+    QTest::newRow("query dropped") << "https://files.example/?a=1" << "https://files.example/trendolyx/version.upd";
+    QTest::newRow("upper-case scheme") << "HTTPS://files.example" << "https://files.example/trendolyx/version.upd";
+    QTest::newRow("http") << "http://update.vestrik.example" << "";
+    QTest::newRow("ftp") << "ftp://update.vestrik.example" << "";
+    QTest::newRow("no host") << "https:///trendolyx" << "";
+    QTest::newRow("no scheme") << "update.vestrik.example" << "";
+}
+
+void TestUpdate::fileUrl()
+{
+    QFETCH(QString, base);
+    QFETCH(QString, url);
+    QString error;
+    const QUrl result = updateFileUrl(base, QString::fromLatin1(kVersionFilePath), &error);
+    QCOMPARE(result.toString(), url);
+    QCOMPARE(error.isEmpty(), !url.isEmpty());
+    if (url.isEmpty())
+        QCOMPARE(error, QStringLiteral("Only https addresses are accepted for updates: ") + base);
+}
+
+void TestUpdate::settingsKeys()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    {
+        QSettings empty(path, QSettings::IniFormat);
+        const UpdateSettings defaults = readUpdateSettings(empty);
+        QCOMPARE(defaults.baseUrl(), QStringLiteral("https://update.vestrik.example"));
+        QCOMPARE(defaults.publicKey(), QString::fromLatin1(kReleasePublicKey));
+        QVERIFY(defaults.caFile.isEmpty());
+        // Defaults stay out of the file, so a new release can change them.
+        writeUpdateSettings(empty, defaults);
+        empty.sync();
+        QVERIFY(empty.allKeys().isEmpty());
+    }
+    {
+        QSettings prefs(path, QSettings::IniFormat);
+        prefs.setValue(QStringLiteral("UpdateUrl"), QStringLiteral("https://updates.company.example/tx"));
+        prefs.setValue(QStringLiteral("UpdateKey"), m_publicKey);
+        prefs.setValue(QStringLiteral("UpdateCaFile"), m_caFile);
+    }
+    QSettings prefs(path, QSettings::IniFormat);
+    const UpdateSettings read = readUpdateSettings(prefs);
+    QCOMPARE(read.baseUrl(), QStringLiteral("https://updates.company.example/tx"));
+    QCOMPARE(read.publicKey(), m_publicKey);
+    QCOMPARE(read.caFile, m_caFile);
+    const QString before = QString::fromUtf8(readFile(path));
+    prefs.clear();
+    writeUpdateSettings(prefs, read);
+    prefs.sync();
+    QCOMPARE(QString::fromUtf8(readFile(path)), before);
+}
+
+void TestUpdate::signTool_data()
+{
+    QTest::addColumn<QString>("keyFile");
+    QTest::addColumn<int>("exitCode");
+    QTest::newRow("ed25519 key") << "sign.key" << 0;
+    QTest::newRow("a certificate is no key") << "ca.pem" << 1;
+    QTest::newRow("an EC key is not accepted") << "ca.key" << 1;
+    QTest::newRow("missing key file") << "none.key" << 1;
+}
+
+void TestUpdate::signTool()
+{
+    QFETCH(QString, keyFile);
+    QFETCH(int, exitCode);
+    QTemporaryDir dir;
+    const QString updater = dir.filePath(QStringLiteral("TrendolyxUpdate.exe"));
+    QFile f(updater);
+    QVERIFY(f.open(QIODevice::WriteOnly));
+    f.write(m_updater);
+    f.close();
+
+    QProcess tool;
+    tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/trendolyx-sign-update"),
+               {m_pki.filePath(keyFile), updater});
+    QVERIFY(tool.waitForFinished(30000));
+    QCOMPARE(tool.exitCode(), exitCode);
+    const QString sigFile = updater + QStringLiteral(".sig");
+    if (exitCode != 0) {
+        QVERIFY(!QFile::exists(sigFile));
+        QVERIFY(tool.readAllStandardError().startsWith("error: "));
+        return;
+    }
+    QVERIFY(tool.readAllStandardOutput().contains("UpdateKey: " + m_publicKey.toLatin1()));
+    QVERIFY(verifyUpdateSignature(m_updater, readFile(sigFile), m_publicKey).ok);
+}
+
+void TestUpdate::versionStep_data()
+{
+    QTest::addColumn<QString>("url");        // empty: the test server
+    QTest::addColumn<QByteArray>("reply");   // empty: the server has no version file
+    QTest::addColumn<int>("trust");          // 0 the test authority, 1 none, 2 certificate for another host
+    QTest::addColumn<QStringList>("lines");  // after the first two; an "Error: " line is matched by its start
+    QTest::addColumn<bool>("download");      // Download enabled
+    QTest::addColumn<int>("state");          // background check
+    const QByteArray newer = versionFile("1.7.201", 2048);
+    QTest::newRow("newer") << "" << newer << 0
+                           << QStringList{"New Trendolyx Version: 1.7.201", "Ready to start Update. (2048 kB)"} << true
+                           << 1;
+    QTest::newRow("equal") << "" << versionFile("1.7.200", 2048) << 0
+                           << QStringList{"New Trendolyx Version: 1.7.200", "No Update neccessary"} << false << 0;
+    QTest::newRow("1.10.00 is older") << "" << versionFile("1.10.00", 9) << 0
+                                      << QStringList{"New Trendolyx Version: 1.10.00", "No Update neccessary"}
+                                      << false << 0;
+    QTest::newRow("11 bytes") << "" << newer.left(11) << 0
+                              << QStringList{"Error: The version file is invalid (11 bytes)"} << false << 0;
+    QTest::newRow("13 bytes") << "" << newer + 'x' << 0
+                              << QStringList{"Error: The version file is invalid (13 bytes)"} << false << 0;
+    QTest::newRow("no version file") << "" << QByteArray() << 0 << QStringList{"Error: "} << false << 0;
+    QTest::newRow("http refused") << "http://127.0.0.1:1" << newer << 0
+                                  << QStringList{"Error: Only https addresses are accepted for updates: "
+                                                 "http://127.0.0.1:1"}
+                                  << false << 0;
+    QTest::newRow("unknown authority") << "" << newer << 1 << QStringList{"Error: SSL handshake failed"} << false << 0;
+    QTest::newRow("certificate for another host") << "" << newer << 2 << QStringList{"Error: SSL handshake failed"}
+                                                  << false << 0;
+}
+
+void TestUpdate::versionStep()
+{
+    QFETCH(QString, url);
+    QFETCH(QByteArray, reply);
+    QFETCH(int, trust);
+    QFETCH(QStringList, lines);
+    QFETCH(bool, download);
+    QFETCH(int, state);
+    if (!reply.isEmpty())
+        m_server.files.insert(QString::fromLatin1(kVersionFilePath), reply);
+    if (trust == 2) {
+        m_server.certificate = m_otherHostCert;
+        m_server.key = m_otherHostKey;
+    }
+    UpdateSettings s = settings();
+    if (!url.isEmpty())
+        s.url = url;
+    if (trust == 1)
+        s.caFile.clear();
+
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    TXUpdateClass dialog(nullptr, &kInstalled, &path, s);
+    QCOMPARE(dialog.windowTitle(), QStringLiteral("Trendolyx Internet Update"));
+    QCOMPARE(dialog.size(), QSize(412, 272));
+    dialog.show();
+    QTRY_COMPARE_WITH_TIMEOUT(statusLines(dialog).size(), 2 + lines.size(), 10000);
+    const QStringList shown = statusLines(dialog);
+    QCOMPARE(shown.mid(0, 2), (QStringList{"Existing Trendolyx Version: 1.7.200", "Looking for new version ..."}));
+    for (int i = 0; i < lines.size(); ++i) {
+        if (lines[i].startsWith(QLatin1String("Error: ")))
+            QVERIFY2(shown[2 + i].startsWith(lines[i]), qPrintable(shown[2 + i]));
+        else
+            QCOMPARE(shown[2 + i], lines[i]);
+    }
+    QCOMPARE(button(dialog, "buttonUpdate")->isEnabled(), download);
+    QVERIFY(button(dialog, "buttonExit")->isEnabled());
+    if (url.startsWith(QLatin1String("http:")))
+        QVERIFY(m_server.requested.isEmpty());
+
+    // The background check asks the same and says only yes or no.
+    WebUpdateClass check(&kInstalled, s);
+    QSignalSpy ready(&check, &WebUpdateClass::m_webUpdateReady);
+    QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 10000);
+    QCOMPARE(ready.first().first().toInt(), state);
+}
+
+void TestUpdate::download_data()
+{
+    QTest::addColumn<QByteArray>("updater");
+    QTest::addColumn<QByteArray>("signature"); // empty: none on the server
+    QTest::addColumn<QString>("error");        // empty: stored
+    QString none;
+    QByteArray tampered = m_updater;
+    tampered[100000] = char(tampered[100000] ^ 0x20);
+    QTest::newRow("signed") << m_updater << m_signature << "";
+    QTest::newRow("tampered") << tampered << m_signature
+                              << "Error: Signature verification failed: the update is not signed with the update key";
+    QTest::newRow("other key") << m_updater << signUpdate(m_updater, m_otherKey, nullptr, &none)
+                               << "Error: Signature verification failed: the update is not signed with the update key";
+    QTest::newRow("no signature") << m_updater << QByteArray()
+                                  << "Error: Signature verification failed: no signature found (";
+    QTest::newRow("short signature") << m_updater << m_signature.left(32)
+                                     << "Error: Signature verification failed: the signature has the wrong size";
+}
+
+void TestUpdate::download()
+{
+    QFETCH(QByteArray, updater);
+    QFETCH(QByteArray, signature);
+    QFETCH(QString, error);
+    serveNewerSignedUpdater();
+    m_server.files.insert(QString::fromLatin1(kUpdaterPath), updater);
+    if (signature.isEmpty())
+        m_server.files.remove(QString::fromLatin1(kSignaturePath));
+    else
+        m_server.files.insert(QString::fromLatin1(kSignaturePath), signature);
+
+    ScriptedDialogs dialogs;
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    TXUpdateClass dialog(nullptr, &kInstalled, &path, settings());
+    dialog.show();
+    QPushButton *update = button(dialog, "buttonUpdate");
+    QPushButton *exit = button(dialog, "buttonExit");
+    QTRY_VERIFY_WITH_TIMEOUT(update->isEnabled(), 10000);
+    update->click();
+    QVERIFY(!update->isEnabled());
+    QVERIFY(!exit->isEnabled());
+    QTRY_VERIFY_WITH_TIMEOUT(dialog.result() == QDialog::Accepted || exit->isEnabled(), 20000);
+
+    auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
+    QCOMPARE(bar->maximum(), m_updater.size());
+    QCOMPARE(bar->value(), m_updater.size());
+    QCOMPARE(m_server.requested.last(), QString::fromLatin1(kSignaturePath));
+    const QString stored = TXUpdateClass::updaterFile(path);
+    if (error.isEmpty()) {
+        QCOMPARE(dialog.result(), int(QDialog::Accepted));
+        QCOMPARE(statusLines(dialog).last(), QStringLiteral("Update successful..."));
+        QCOMPARE(dialogs.script.shown.size(), 1);
+        QCOMPARE(dialogs.script.shown[0].kind, DialogSeam::Shown::Information);
+        QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
+        QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx will be closed to perform the update!"));
+        QCOMPARE(readFile(stored), m_updater);
+        QVERIFY(QFileInfo(stored).permissions() & QFileDevice::ExeOwner);
+        QCOMPARE(QDir(path).entryList(QDir::Files | QDir::Hidden).size(), 1);
+        return;
+    }
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(dialog.isVisible());
+    QVERIFY2(statusLines(dialog).last().startsWith(error), qPrintable(statusLines(dialog).last()));
+    QVERIFY(!update->isEnabled());
+    QVERIFY(dialogs.script.shown.isEmpty());
+    QVERIFY(QDir(path).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestUpdate::unwritableFolder()
+{
+    serveNewerSignedUpdater();
+    ScriptedDialogs dialogs;
+    QTemporaryDir tmp;
+    // A folder below a regular file cannot be written, even as root.
+    QFile blocker(tmp.filePath(QStringLiteral("file")));
+    QVERIFY(blocker.open(QIODevice::WriteOnly));
+    blocker.close();
+    const QString path = tmp.filePath(QStringLiteral("file/folder"));
+    TXUpdateClass dialog(nullptr, &kInstalled, &path, settings());
+    dialog.show();
+    QTRY_VERIFY_WITH_TIMEOUT(button(dialog, "buttonUpdate")->isEnabled(), 10000);
+    button(dialog, "buttonUpdate")->click();
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.script.shown.size(), 1, 20000);
+    QCOMPARE(dialogs.script.shown[0].kind, DialogSeam::Shown::Information);
+    QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
+    QVERIFY2(dialogs.script.shown[0].text.startsWith(QLatin1String("Unable to save update! ")),
+             qPrintable(dialogs.script.shown[0].text));
+    QVERIFY(dialogs.script.shown[0].text.size() > int(qstrlen("Unable to save update! ")));
+    QVERIFY(dialog.result() != QDialog::Accepted);
+    QVERIFY(!button(dialog, "buttonUpdate")->isEnabled());
+    QVERIFY(!button(dialog, "buttonExit")->isEnabled());
+    QVERIFY(dialog.close()); // the window's close button still rejects it
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+// Clicks Download in the modal update dialog as soon as it is offered.
+static void clickDownloadWhenOffered(bool *seen)
+{
+    auto *poll = new QTimer;
+    QObject::connect(poll, &QTimer::timeout, poll, [poll, seen] {
+        auto *dialog = qobject_cast<TXUpdateClass *>(QApplication::activeModalWidget());
+        if (!dialog)
+            return;
+        *seen = true;
+        if (QPushButton *update = button(*dialog, "buttonUpdate"); update->isEnabled()) {
+            update->click();
+            poll->deleteLater();
+        }
+    });
+    poll->start(20);
+}
+
+void TestUpdate::handOver()
+{
+    serveNewerSignedUpdater();
+    writePreferences();
+    const QString appDir = QDir::tempPath();
+    TrendolyxClass w(&appDir);
+    QSettings prefs(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
+                    QStringLiteral("Trendolyx"));
+    const QString stored = QFileInfo(prefs.fileName()).absolutePath() + QStringLiteral("/TrendolyxUpdate.exe");
+    QFile::remove(stored);
+
+    // A modified project, and Cancel to its save question: the window stays, the update is still due.
+    w.s_newProject(true);
+    ScriptedDialogs dialogs;
+    dialogs.script.answers << QMessageBox::Cancel;
+    bool seen = false;
+    clickDownloadWhenOffered(&seen);
+    w.form()->actionCheckUpdates->trigger();
+    QVERIFY(seen);
+    QCOMPARE(exitAction, 257);
+    QCOMPARE(readFile(stored), m_updater);
+    QVERIFY(QFileInfo(stored).isExecutable());
+    QCOMPARE(dialogs.texts(), (QStringList{"Trendolyx will be closed to perform the update!",
+                                           "Save changes before closing the project?"}));
+    QVERIFY(w.isVisible());
+    QVERIFY(w.document());
+
+    // Quitting later closes; the preferences keep the update keys as they were.
+    dialogs.script.answers << QMessageBox::No;
+    QVERIFY(w.close());
+    QVERIFY(!w.isVisible());
+    QCOMPARE(exitAction, 257);
+    prefs.sync();
+    QCOMPARE(prefs.value(QStringLiteral("UpdateUrl")).toString(), m_server.base());
+    QCOMPARE(prefs.value(QStringLiteral("UpdateKey")).toString(), m_publicKey);
+    QCOMPARE(prefs.value(QStringLiteral("UpdateCaFile")).toString(), m_caFile);
+    QFile::remove(stored);
+}
+
+void TestUpdate::backgroundQuestion_data()
+{
+    QTest::addColumn<bool>("autoCheck");
+    QTest::addColumn<QByteArray>("offered");
+    QTest::addColumn<int>("answer");
+    const QByteArray newer = versionFile("1.7.201", 300);
+    QTest::newRow("yes opens the update dialog") << true << newer << int(QMessageBox::Yes);
+    QTest::newRow("no changes nothing") << true << newer << int(QMessageBox::No);
+    QTest::newRow("nothing newer: no question") << true << versionFile("1.7.200", 300) << int(QMessageBox::Yes);
+    QTest::newRow("13 bytes: no question") << true << newer + 'x' << int(QMessageBox::Yes);
+    QTest::newRow("check switched off") << false << newer << int(QMessageBox::Yes);
+}
+
+void TestUpdate::backgroundQuestion()
+{
+    QFETCH(bool, autoCheck);
+    QFETCH(QByteArray, offered);
+    QFETCH(int, answer);
+    serveNewerSignedUpdater();
+    m_server.files.insert(QString::fromLatin1(kVersionFilePath), offered);
+    writePreferences();
+    const QString appDir = QDir::tempPath();
+    TrendolyxClass w(&appDir);
+    ScriptedDialogs dialogs;
+    dialogs.script.answers << QMessageBox::StandardButton(answer);
+    bool dialogShown = false;
+    QTimer watch;
+    connect(&watch, &QTimer::timeout, &watch, [&dialogShown] {
+        if (auto *dialog = qobject_cast<TXUpdateClass *>(QApplication::activeModalWidget())) {
+            dialogShown = true;
+            button(*dialog, "buttonExit")->click();
+        }
+    });
+    watch.start(20);
+
+    w.form()->actionAutoUpdate->setChecked(autoCheck);
+    w.startWebCheck();
+    if (!autoCheck || offered != versionFile("1.7.201", 300)) {
+        if (autoCheck)
+            QTRY_VERIFY_WITH_TIMEOUT(!m_server.requested.isEmpty(), 10000);
+        QTest::qWait(500);
+        QCOMPARE(m_server.requested.isEmpty(), !autoCheck);
+        QVERIFY(dialogs.script.shown.isEmpty());
+        QVERIFY(!dialogShown);
+        return;
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(dialogs.script.shown.size(), 1, 10000);
+    QCOMPARE(dialogs.script.shown[0].kind, DialogSeam::Shown::Question);
+    QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
+    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("A new version is available - Start update?"));
+    if (answer == QMessageBox::Yes)
+        QTRY_VERIFY_WITH_TIMEOUT(dialogShown, 10000);
+    else
+        QTest::qWait(300);
+    QCOMPARE(dialogShown, answer == QMessageBox::Yes);
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    QCOMPARE(exitAction, 0);
+    QVERIFY(w.isVisible());
+}
+
+void TestUpdate::silentServer()
+{
+    serveNewerSignedUpdater();
+    m_server.silent = true;
+    writePreferences();
+    ScriptedDialogs dialogs;
+    {
+        const QString appDir = QDir::tempPath();
+        TrendolyxClass w(&appDir);
+        w.form()->actionAutoUpdate->setChecked(true);
+        w.startWebCheck();
+        bool ticked = false;
+        QTimer::singleShot(200, [&ticked] { ticked = true; });
+        QTest::qWait(1000);
+        QVERIFY(ticked);
+        QVERIFY(dialogs.script.shown.isEmpty());
+        w.s_newProject(true);
+        QVERIFY(w.document());
+        // Destroyed with the check still waiting.
+    }
+
+    QTemporaryDir folder;
+    const QString path = folder.path();
+    TXUpdateClass dialog(nullptr, &kInstalled, &path, settings());
+    dialog.show();
+    QTest::qWait(1000);
+    QCOMPARE(statusLines(dialog).size(), 2);
+    QVERIFY(!button(dialog, "buttonUpdate")->isEnabled());
+    button(dialog, "buttonExit")->click();
+    QCOMPARE(dialog.result(), int(QDialog::Rejected));
+}
+
+QTEST_MAIN(TestUpdate)
+
+#include "tst_update.moc"
