@@ -43,9 +43,9 @@ QString sourceDir()
 // the platform does not tell).
 bool runConverter(const QString &input, const QString &output, double &ms, double &mb, double &cpuMs)
 {
-    const QByteArray program
-        = QDir::cleanPath(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/trendolyx-convert"))
-              .toLocal8Bit();
+    const QByteArray program = QDir::cleanPath(
+        QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/trendolyx-convert"))
+                                   .toLocal8Bit();
     const QByteArray in = input.toLocal8Bit(), out = output.toLocal8Bit();
     QElapsedTimer t;
     t.start();

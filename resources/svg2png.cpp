@@ -47,7 +47,8 @@ int main(int argc, char **argv)
     for (int i = 2; i < argc; ++i) {
         const QString src = QString::fromLocal8Bit(argv[i]);
         const QSize size = QSvgRenderer(src).defaultSize() * 2;
-        if (!render(src, size, out + QLatin1Char('/') + QFileInfo(src).completeBaseName() + QStringLiteral(".png")))
+        if (!render(src, size,
+                out + QLatin1Char('/') + QFileInfo(src).completeBaseName() + QStringLiteral(".png")))
             return 1;
     }
     QImage qt(QStringLiteral(":/qt-project.org/qmessagebox/images/qtlogo-64.png"));

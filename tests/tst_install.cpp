@@ -52,7 +52,8 @@ Run install(const QString &prefix, const QString &destDir = QString())
     else
         env.insert(QStringLiteral("DESTDIR"), destDir);
     return run(qEnvironmentVariable("TX_CMAKE"),
-        {QStringLiteral("--install"), qEnvironmentVariable("TX_BUILD_DIR"), QStringLiteral("--prefix"), prefix},
+        { QStringLiteral("--install"), qEnvironmentVariable("TX_BUILD_DIR"), QStringLiteral("--prefix"),
+            prefix },
         env);
 }
 
@@ -77,7 +78,7 @@ class TestInstall : public QObject
 {
     Q_OBJECT
 
-    QTemporaryDir m_root{QDir::tempPath() + QStringLiteral("/tx install XXXXXX")};
+    QTemporaryDir m_root { QDir::tempPath() + QStringLiteral("/tx install XXXXXX") };
     QString m_prefix;
 
     QString share(const QString &rel) const { return m_prefix + QStringLiteral("/share/") + rel; }
@@ -94,9 +95,9 @@ private slots:
 
     void installsProgramsIconsAndPage()
     {
-        for (const char *bin : {"bin/Trendolyx", "bin/trendolyx-convert"})
+        for (const char *bin : { "bin/Trendolyx", "bin/trendolyx-convert" })
             QVERIFY2(QFileInfo(m_prefix + QLatin1Char('/') + QLatin1String(bin)).isExecutable(), bin);
-        for (int size : {16, 22, 24, 32, 48, 64, 128, 256, 512}) {
+        for (int size : { 16, 22, 24, 32, 48, 64, 128, 256, 512 }) {
             const QImage icon(share(QStringLiteral("icons/hicolor/%1x%1/apps/trendolyx.png").arg(size)));
             QCOMPARE(icon.size(), QSize(size, size));
             QVERIFY(icon.pixelColor(size / 2, size / 2).alpha() == 255);
@@ -110,16 +111,18 @@ private slots:
         QVERIFY2(!man.contains("build/tools"), "the page names the installed command");
         const QString groff = QStandardPaths::findExecutable(QStringLiteral("groff"));
         if (!groff.isEmpty()) {
-            const Run g = run(groff, {QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page});
+            const Run g
+                = run(groff, { QStringLiteral("-man"), QStringLiteral("-ww"), QStringLiteral("-z"), page });
             QCOMPARE(g.code, 0);
             QCOMPARE(g.out, QString());
         }
 
         // Where the help window of an installed program looks: ../share/trendolyx/help.
-        for (const char *lang : {"en", "de"}) {
+        for (const char *lang : { "en", "de" }) {
             const QString help = share(QStringLiteral("trendolyx/help/%1/").arg(QLatin1String(lang)));
-            for (const char *page : {"index.html", "search.html", "choose.html", "settings.html"})
-                QVERIFY2(QFileInfo::exists(help + QLatin1String(page)), qPrintable(help + QLatin1String(page)));
+            for (const char *page : { "index.html", "search.html", "choose.html", "settings.html" })
+                QVERIFY2(
+                    QFileInfo::exists(help + QLatin1String(page)), qPrintable(help + QLatin1String(page)));
             QVERIFY(!QImage(help + QStringLiteral("images/mainwindow.png")).isNull());
         }
     }
@@ -128,7 +131,7 @@ private slots:
     {
         const QString pdf = m_root.filePath(QStringLiteral("demo.pdf"));
         const Run r = run(m_prefix + QStringLiteral("/bin/trendolyx-convert"),
-            {sourceDir() + QStringLiteral("/examples/demo.gpx"), pdf});
+            { sourceDir() + QStringLiteral("/examples/demo.gpx"), pdf });
         QVERIFY2(r.code == 0, qPrintable(r.out));
         const QByteArray bytes = readAll(pdf);
         QVERIFY(bytes.startsWith("%PDF-"));
@@ -138,12 +141,13 @@ private slots:
     void desktopEntryIsValidAndStartsTheInstalledProgram()
     {
         const QString path = share(QStringLiteral("applications/trendolyx.desktop"));
-        const Run v = run(QStringLiteral("desktop-file-validate"), {path});
+        const Run v = run(QStringLiteral("desktop-file-validate"), { path });
         QVERIFY2(v.code == 0 && v.out.isEmpty(), qPrintable(v.out));
 
         const QByteArray entry = readAll(path);
         // The prefix holds a space: the path is quoted.
-        QCOMPARE(desktopValue(entry, "Exec"), '"' + (m_prefix + QStringLiteral("/bin/Trendolyx")).toUtf8() + "\" %f");
+        QCOMPARE(desktopValue(entry, "Exec"),
+            '"' + (m_prefix + QStringLiteral("/bin/Trendolyx")).toUtf8() + "\" %f");
         QCOMPARE(desktopValue(entry, "MimeType"), QByteArray("application/x-trendolyx-project;"));
         QCOMPARE(desktopValue(entry, "Icon"), QByteArray("trendolyx"));
         QVERIFY(!desktopValue(entry, "Comment[de]").isEmpty());
@@ -152,7 +156,8 @@ private slots:
 
     void mimePackageIsWellFormed()
     {
-        const Run x = run(QStringLiteral("xmllint"), {QStringLiteral("--noout"), share(QStringLiteral("mime/packages/trendolyx.xml"))});
+        const Run x = run(QStringLiteral("xmllint"),
+            { QStringLiteral("--noout"), share(QStringLiteral("mime/packages/trendolyx.xml")) });
         QVERIFY2(x.code == 0 && x.out.isEmpty(), qPrintable(x.out));
         // A direct install refreshes the prefix's MIME cache.
         QVERIFY(QFileInfo::exists(share(QStringLiteral("mime/mime.cache"))));
@@ -192,7 +197,7 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("XDG_DATA_DIRS"), share(QString()) + QStringLiteral(":/usr/share"));
         env.insert(QStringLiteral("TX_MIME_OF"), file);
-        const Run r = run(QCoreApplication::applicationFilePath(), {QStringLiteral("-silent")}, env);
+        const Run r = run(QCoreApplication::applicationFilePath(), { QStringLiteral("-silent") }, env);
         QVERIFY2(r.code == 0, qPrintable(r.out));
         QCOMPARE(r.out.section(QLatin1Char('\n'), 0, 0), type);
     }
