@@ -6,6 +6,8 @@
 int main(int argc, char *argv[])
 {
     QApplication app(argc, argv);
+    // Lets the desktop match the running window to its menu entry and icon.
+    QGuiApplication::setDesktopFileName(QStringLiteral("trendolyx"));
     QString name = projectArgument(QCoreApplication::arguments());
 
     const QString appDir = QCoreApplication::applicationDirPath();

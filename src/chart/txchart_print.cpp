@@ -7,8 +7,8 @@
 #include <QDir>
 #include <QFileInfo>
 #include <QIcon>
+#include <QImage>
 #include <QPainter>
-#include <QPixmap>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 
@@ -93,22 +93,25 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     // is never shown, so that pass is run here rather than left to chance.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
-    auto *pixmap = new QPixmap(w - 384, h - 384);
+    // The chart's raster, about 30 million pixels on an A4 page at 600 dpi, in
+    // three bytes a pixel: the page is opaque, so an alpha byte would only cost
+    // 30 MB more.
+    QImage chartImage(w - 384, h - 384, QImage::Format_RGB888);
     // The chart does not cover every pixel of its view; without this the page
-    // shows whatever the fresh pixmap's memory held.
-    pixmap->fill(Qt::white);
-    auto *chartPainter = new QPainter(pixmap);
+    // shows whatever the fresh image's memory held.
+    chartImage.fill(Qt::white);
+    auto *chartPainter = new QPainter(&chartImage);
     progress->setProgress(96);
     progress->setDetailProgress(128);
 
     const QSize viewSize = printView->size();
-    printView->render(chartPainter, QRectF(pixmap->rect()),
+    printView->render(chartPainter, QRectF(chartImage.rect()),
         QRect(16, 12, viewSize.width() - 32, viewSize.height() - 24), Qt::IgnoreAspectRatio);
     chartPainter->end();
 
     // Without this hint the PDF engine stores the chart as a JPEG, blurring lines and text.
     page.setRenderHint(QPainter::LosslessImageRendering);
-    page.drawPixmap(192, 96, *pixmap);
+    drawInBands(&page, QPoint(192, 96), chartImage);
     progress->setProgress(192);
     progress->setDetailProgress(128);
 
@@ -127,11 +130,25 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     QApplication::restoreOverrideCursor();
     printView->deleteLater();
     delete chartPainter;
-    delete pixmap;
 
     // The print build took the state band's outline members for the print chart,
     // which goes with the print view; the screen chart gets its own again.
     buildChart(this, false);
+}
+
+void TXChartClass::drawInBands(QPainter *page, const QPoint &at, const QImage &image)
+{
+    // The PDF engine keeps an RGB copy and an alpha mask of every image it is
+    // given next to the image itself; handed over in bands, those copies are a
+    // band's size, not the page's. Each band reaches one row into the next, so
+    // viewers that smooth image edges draw no seam between them. The copies own
+    // their pixels: a print preview keeps the images it was given.
+    const int bands = 16;
+    const int rows = (image.height() + bands - 1) / bands;
+    for (int y = 0; y < image.height(); y += rows) {
+        const int height = qMin(rows + 1, image.height() - y);
+        page->drawImage(at + QPoint(0, y), image.copy(0, y, image.width(), height));
+    }
 }
 
 void TXChartClass::drawParameterTable(QPainter *painter, int pageHeight)

@@ -18,6 +18,7 @@ class QLabel;
 class QGridLayout;
 class QPrinter;
 class QImage;
+class QPoint;
 class ToolTipClass;
 
 QT_CHARTS_USE_NAMESPACE
@@ -150,6 +151,9 @@ public:
     // The file the PDF export offers: the project's (or the sampling's) name
     // with ".pdf"; empty when there is neither.
     QString pdfFileName() const;
+    // Draws image onto the page with its top left corner at `at`, in horizontal
+    // bands, which keeps the PDF engine's copies of it small.
+    static void drawInBands(QPainter *page, const QPoint &at, const QImage &image);
     // Draws the dryMate parameter table at the bottom of a page of the given height.
     void drawParameterTable(QPainter *painter, int pageHeight);
 
