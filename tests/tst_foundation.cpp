@@ -456,7 +456,8 @@ void TestFoundation::drops_data()
     QTest::newRow("binary log") << "CN_SA_01.LOG" << 9 << "";
     QTest::newRow("Zelmatic CSV") << "zelmatic_wintergarten.csv" << 5 << "";
     QTest::newRow("dryMate-VIS by its content") << "drymate_vis_keller.csv" << 6 << "";
-    QTest::newRow("a CSV named .LOG is read as CSV") << "tmp:copy.LOG" << 5 << "";
+    // As in the converter: a .LOG without the log signature is the binary reader's to refuse.
+    QTest::newRow("a CSV named .LOG") << "tmp:copy.LOG" << 0 << "File is no Zelmatic sampling!";
     QTest::newRow("a sampling the reader refuses")
         << "tmp:broken.csv" << 0 << "Error in CSV line 2 !\nToo many columns.";
     QTest::newRow("any other file")
