@@ -88,6 +88,9 @@ inline void foldRecordCount(QByteArray &log)
     if (log.size() < kAt + 4)
         return;
     const int32_t n = qFromLittleEndian<qint32>(log.constData() + kAt);
-    if (n > kFuzzRecords)
-        qToLittleEndian<qint32>(n % (kFuzzRecords + 1), log.data() + kAt);
+    if (n > kFuzzRecords) {
+        char folded[4];
+        qToLittleEndian<qint32>(n % (kFuzzRecords + 1), folded);
+        log.replace(kAt, 4, folded, 4);
+    }
 }
