@@ -1,10 +1,13 @@
 // The command-line converter, run as a program on the demo samplings and on
 // small fixtures: each format to a project and a summary, refused inputs, the
-// answers to the import's questions, legend texts, the PDF page and the PNG.
+// answers to the import's questions, legend texts, the PDF page and the PNG,
+// and a project save killed at many moments.
+#include "chart/core/projectfile.h"
 #include "importfixtures.h"
 
 #include <QCoreApplication>
 #include <QDir>
+#include <QElapsedTimer>
 #include <QFileInfo>
 #include <QImage>
 #include <QJsonArray>
@@ -14,6 +17,8 @@
 #include <QRegularExpression>
 #include <QTemporaryDir>
 #include <QtTest>
+#include <cmath>
+#include <memory>
 
 namespace
 {
@@ -88,6 +93,7 @@ private slots:
     void pageAndImage();
     void csvOutput();
     void peaks();
+    void saveSurvivesKill();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -431,6 +437,144 @@ void TestConvert::peaks()
     QCOMPARE(convert({ "--peaks", path("saw.csv"), path("peaks.png") }).code, 0);
     const int mean = rowsWithLine(QImage(path("mean.png"))), peaks = rowsWithLine(QImage(path("peaks.png")));
     QVERIFY2(mean < 20 && peaks > 500, qPrintable(QStringLiteral("%1 / %2").arg(mean).arg(peaks)));
+}
+
+namespace
+{
+
+QByteArray fileBytes(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
+bool putFile(const QString &path, const QByteArray &bytes)
+{
+    QFile f(path);
+    return f.open(QIODevice::WriteOnly | QIODevice::Truncate) && f.write(bytes) == bytes.size();
+}
+
+// The project in a file as one comparable value: the record without its save
+// time, and every line buffer in use. Empty when the file does not open.
+QByteArray projectContent(const QString &path)
+{
+    std::unique_ptr<ChartData> d(new ChartData);
+    FixedAnswerHost host;
+    if (!ProjectFile::load(path, *d, host).ok())
+        return {};
+    d->setup.saveTime = 0;
+    QByteArray content(reinterpret_cast<const char *>(&d->setup), sizeof d->setup);
+    for (int i = 0; i < d->setup.lineCount; ++i)
+        content.append(reinterpret_cast<const char *>(d->lineData[i]), sizeof(LineData));
+    return content;
+}
+
+} // namespace
+
+// trendolyx-convert writes a full 16-line project over an existing one and is
+// killed at many moments. After every kill the project and its backup are each
+// whole, old or new, and what the killed save left is replaced by the next.
+void TestConvert::saveSurvivesKill()
+{
+    const QString input = path("input.gpx");
+    const QString project = path("a.gpx");
+    const QString backup = path("a.bak");
+    {
+        // Values with noise so that compressing them takes its real time.
+        std::unique_ptr<ChartData> d(new ChartData);
+        ChartSetup &s = d->setup;
+        s.lineCount = kLineCount;
+        for (int i = 0; i < kLineCount; ++i) {
+            LineData &l = *d->lineData[i];
+            l.count = kMaxSamples;
+            quint32 noise = quint32(i + 1);
+            for (int k = 0; k < kMaxSamples; ++k) {
+                noise = noise * 1664525u + 1013904223u;
+                l.time[k] = 1672531200000LL + qint64(k) * 60000;
+                l.value[k] = std::round((20 + 5 * std::sin(k / 229.0 + i) + (noise >> 24) / 100.0) * 10) / 10;
+            }
+        }
+        s.logStart = s.rangeBegin = s.viewBegin = d->lineData[0]->time[0];
+        s.logEnd = s.rangeEnd = s.viewEnd = d->lineData[0]->time[kMaxSamples - 1];
+        s.rangeSamples = kMaxSamples;
+        s.sampleInterval = 60;
+        FixedAnswerHost host;
+        QVERIFY(ProjectFile::save(input, *d, host).ok());
+
+        // The old project: two short lines.
+        std::unique_ptr<ChartData> old(new ChartData);
+        old->setup.lineCount = 2;
+        for (int i = 0; i < 2; ++i) {
+            old->lineData[i]->count = 3;
+            old->lineData[i]->time[2] = 3;
+        }
+        QVERIFY(ProjectFile::save(project, *old, host).ok());
+    }
+    const QByteArray oldProject = fileBytes(project);
+
+    // The save begins when the folder first changes: the backup or a
+    // temporary file appears, or the old backup goes. Returns the milliseconds
+    // from then to the converter's end (or to `stop` ms after the start).
+    const QStringList before { "a.bak", "a.gpx", "input.gpx" };
+    const auto startAndWatch = [&](QProcess &p, qint64 stop) -> qint64 {
+        p.start(converter(), { "--format", "gpx", input, project });
+        if (!p.waitForStarted())
+            return -1;
+        while (!p.waitForFinished(1))
+            if (QDir(m_dir->path()).entryList(QDir::Files) != before || fileBytes(backup) != "an older backup")
+                break;
+        QElapsedTimer save;
+        save.start();
+        if (p.state() != QProcess::NotRunning && !p.waitForFinished(int(stop))) {
+            p.kill();
+            p.waitForFinished();
+            return -2; // killed
+        }
+        return save.elapsed();
+    };
+
+    // One save to the end: the new project and how long the save takes.
+    const QByteArray oldBackup("an older backup");
+    QVERIFY(putFile(backup, oldBackup));
+    qint64 saveTime;
+    {
+        QProcess p;
+        saveTime = startAndWatch(p, 600000);
+        QCOMPARE(p.exitCode(), 0);
+    }
+    QVERIFY(saveTime >= 0);
+    const QByteArray newContent = projectContent(project);
+    QVERIFY(!newContent.isEmpty());
+    QCOMPARE(fileBytes(backup), oldProject);
+
+    const QStringList mine { "a.bak", "a.gpx", "input.gpx" };
+    const QStringList replaceable { ProjectFile::temporaryName("a.bak"), ProjectFile::temporaryName("a.gpx") };
+    const int kills = 20;
+    int interrupted = 0;
+    for (int i = 0; i < kills; ++i) {
+        QVERIFY(putFile(project, oldProject));
+        QVERIFY(putFile(backup, oldBackup));
+        QProcess p;
+        const qint64 delay = saveTime * i / kills;
+        interrupted += startAndWatch(p, delay) == -2 ? 1 : 0;
+        const QByteArray nowProject = fileBytes(project);
+        QVERIFY2(nowProject == oldProject || projectContent(project) == newContent,
+            qPrintable(QString("project broken by a kill %1 ms into the save").arg(delay)));
+        const QByteArray nowBackup = fileBytes(backup);
+        QVERIFY2(nowBackup == oldBackup || nowBackup == oldProject,
+            qPrintable(QString("backup broken by a kill %1 ms into the save").arg(delay)));
+        for (const QString &f : QDir(m_dir->path()).entryList(QDir::Files))
+            QVERIFY2(mine.contains(f) || replaceable.contains(f), qPrintable("left behind: " + f));
+    }
+    QVERIFY2(interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
+    qInfo("%d of %d kills interrupted a save of %lld ms", interrupted, kills, saveTime);
+
+    // The next save replaces whatever the killed ones left.
+    QVERIFY(putFile(project, oldProject));
+    QCOMPARE(convert({ "--format", "gpx", input, project }).code, 0);
+    QCOMPARE(projectContent(project), newContent);
+    QCOMPARE(fileBytes(backup), oldProject);
+    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), mine);
 }
 
 QTEST_MAIN(TestConvert)

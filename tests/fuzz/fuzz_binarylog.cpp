@@ -10,7 +10,9 @@ TX_FUZZ_INITIALIZE
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     ChartData &doc = fuzzDocument();
-    FuzzInput input(data, size);
+    QByteArray log(reinterpret_cast<const char *>(data), static_cast<int>(size));
+    foldRecordCount(log);
+    FuzzInput input(log);
     FixedAnswerHost host(true);
     bool repaired = false;
     // As the program does: the filter only follows a dryMate set.

@@ -27,7 +27,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!dir.isValid())
         return 0;
     const bool text = data[0] & 1;
-    const QList<QByteArray> parts = splitInput(data + 1, size - 1, QByteArrayLiteral("#SPLIT#"), 4);
+    QList<QByteArray> parts = splitInput(data + 1, size - 1, QByteArrayLiteral("#SPLIT#"), 4);
+    if (!text)
+        for (QByteArray &part : parts)
+            foldRecordCount(part);
     const QStringList names = text
         ? QStringList { "set_TS01.csv", "set_TS02.csv", "set_TS03.csv", "set_TS04.csv" }
         : QStringList { "CN_SA_01.LOG", "CN_SA_02.LOG", "CN_SA_03.LOG", "CN_SA_04.LOG" };

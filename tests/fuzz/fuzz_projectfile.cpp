@@ -3,9 +3,10 @@
 //   0: the rest is the file as it is;
 //   1: the rest is the uncompressed content, framed and compressed here behind
 //      a valid header (bit 3 of the byte chooses V1.3);
-//   2: as 1, but the rest is cut into the record and at most one line
-//      block of its real size, zero-padded, so that the checks past the blocks
-//      (counts, range) see content the fuzzer chose.
+//   2: as 1, but the rest is cut into the record and the blocks the record
+//      asks for (lines, state log, parameters) at their real sizes, their
+//      heads from the input and the rest zero, so that the checks past the
+//      blocks (counts, range) see content the fuzzer chose.
 #include "fuzzsupport.h"
 #include "chart/core/projectfile.h"
 
@@ -23,27 +24,110 @@ static void appendBlock(QByteArray &to, const QByteArray &block)
     to.append(n, 4).append(block);
 }
 
-static QByteArray frame(const QByteArray &inner, bool v13)
+// The uncompressed content as the fuzzer's bytes and runs of zeros. A line
+// block is 4 MiB, nearly all padding: compressing it for every input held the
+// target to a few dozen inputs a second. Zero runs are spliced in from one
+// deflate encoding of 64 KiB of zeros made at start-up, the bytes between them
+// are compressed as they come, each piece ending on a full flush so that none
+// refers back to another, and the checksum is combined without reading zeros.
+class Content
+{
+public:
+    void bytes(const QByteArray &b)
+    {
+        if (b.isEmpty())
+            return;
+        m_pieces.append({ b, 0 });
+        m_size += b.size();
+    }
+    void zeros(qint64 n)
+    {
+        if (n <= 0)
+            return;
+        m_pieces.append({ QByteArray(), n });
+        m_size += n;
+    }
+    void block(const QByteArray &head, qint64 size)
+    {
+        char n[4];
+        qToBigEndian<quint32>(static_cast<quint32>(size), n);
+        bytes(QByteArray(n, 4) + head.left(static_cast<int>(size)));
+        zeros(size - qMin<qint64>(size, head.size()));
+    }
+
+    // The compressed block of a project file: uncompressed length, zlib stream.
+    QByteArray compressed() const
+    {
+        static const QByteArray zeroChunk(kChunk, '\0');
+        static const QByteArray zeroChunkPacked = deflatePiece(zeroChunk);
+        static const uLong zeroChunkAdler = adler32(1, reinterpret_cast<const Bytef *>(zeroChunk.constData()), kChunk);
+        QByteArray out(4, '\0');
+        qToBigEndian<quint32>(static_cast<quint32>(m_size), out.data());
+        out.append("\x78\x01", 2);
+        uLong adler = 1;
+        for (const Piece &piece : m_pieces) {
+            if (piece.zeros == 0) {
+                out += deflatePiece(piece.bytes);
+                adler = adler32(adler, reinterpret_cast<const Bytef *>(piece.bytes.constData()), piece.bytes.size());
+                continue;
+            }
+            for (qint64 k = 0; k < piece.zeros / kChunk; ++k) {
+                out += zeroChunkPacked;
+                adler = adler32_combine(adler, zeroChunkAdler, kChunk);
+            }
+            const QByteArray rest = zeroChunk.left(static_cast<int>(piece.zeros % kChunk));
+            out += deflatePiece(rest);
+            adler = adler32(adler, reinterpret_cast<const Bytef *>(rest.constData()), rest.size());
+        }
+        // The last block: empty, fixed codes, final.
+        out.append("\x03\x00", 2);
+        char sum[4];
+        qToBigEndian<quint32>(static_cast<quint32>(adler), sum);
+        return out.append(sum, 4);
+    }
+
+private:
+    static constexpr int kChunk = 65536;
+    struct Piece {
+        QByteArray bytes;
+        qint64 zeros;
+    };
+
+    // Raw deflate of b, not final, ending on a byte boundary with a fresh window.
+    static QByteArray deflatePiece(const QByteArray &b)
+    {
+        if (b.isEmpty())
+            return {};
+        z_stream z {};
+        deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+        QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(b.size()))) + 16, '\0');
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(b.constData()));
+        z.avail_in = static_cast<uInt>(b.size());
+        z.next_out = reinterpret_cast<Bytef *>(out.data());
+        z.avail_out = static_cast<uInt>(out.size());
+        deflate(&z, Z_FULL_FLUSH);
+        out.truncate(out.size() - static_cast<int>(z.avail_out));
+        deflateEnd(&z);
+        return out;
+    }
+
+    QList<Piece> m_pieces;
+    qint64 m_size = 0;
+};
+
+static QByteArray frame(const QByteArray &compressed, bool v13)
 {
     QByteArray file;
     appendBlock(file, QByteArray(v13 ? ProjectFile::kHeaderV13 : ProjectFile::kHeaderV14, ProjectFile::kHeaderLength));
-    uLongf bound = compressBound(static_cast<uLong>(inner.size()));
-    QByteArray packed(4 + static_cast<int>(bound), '\0');
-    qToBigEndian<quint32>(static_cast<quint32>(inner.size()), packed.data());
-    if (compress2(reinterpret_cast<Bytef *>(packed.data() + 4), &bound,
-            reinterpret_cast<const Bytef *>(inner.constData()), static_cast<uLong>(inner.size()), 1) != Z_OK)
-        return {};
-    packed.truncate(4 + static_cast<int>(bound));
-    appendBlock(file, packed);
+    appendBlock(file, compressed);
     return file;
 }
 
-// The next n bytes of the rest, zero-padded.
+// The next n bytes of the rest at most.
 static QByteArray take(const uint8_t *&p, size_t &left, size_t n)
 {
-    QByteArray out(static_cast<int>(n), '\0');
     const size_t k = left < n ? left : n;
-    std::memcpy(out.data(), p, k);
+    const QByteArray out(reinterpret_cast<const char *>(p), static_cast<int>(k));
     p += k;
     left -= k;
     return out;
@@ -61,27 +145,29 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (mode == 0) {
         file = QByteArray::fromRawData(reinterpret_cast<const char *>(p), static_cast<int>(left));
     } else if (mode == 1) {
-        file = frame(QByteArray(reinterpret_cast<const char *>(p), static_cast<int>(left)), v13);
+        Content inner;
+        inner.bytes(QByteArray(reinterpret_cast<const char *>(p), static_cast<int>(left)));
+        file = frame(inner.compressed(), v13);
     } else {
-        QByteArray record = take(p, left, sizeof(ChartSetup));
+        const QByteArray record = take(p, left, sizeof(ChartSetup));
         ChartSetup setup;
-        std::memcpy(&setup, record.constData(), sizeof setup);
-        const int lines = setup.lineCount == 1 ? 1 : 0; // a 4 MiB line block is slow to compress
-        QByteArray inner;
-        appendBlock(inner, record);
-        // Each line block: a count and the first bytes of its buffers.
-        for (int i = 0; i < lines; ++i) {
-            QByteArray line(sizeof(LineData), '\0');
-            const QByteArray head = take(p, left, 64);
-            std::memcpy(line.data(), head.constData(), static_cast<size_t>(head.size()));
-            appendBlock(inner, line);
-        }
+        std::memset(&setup, 0, sizeof setup);
+        std::memcpy(&setup, record.constData(), static_cast<size_t>(record.size()));
+        Content inner;
+        inner.block(record, sizeof(ChartSetup));
+        // At most one line block, its first bytes (count and early samples)
+        // from the input, the rest zero: each block is 4 MiB to inflate and
+        // copy, so more of them only slow the target; a record asking for more
+        // lines is refused at the second.
+        const int lines = qBound(0, setup.lineCount, 1);
+        for (int i = 0; i < lines; ++i)
+            inner.block(take(p, left, 64), sizeof(LineData));
         if (setup.dryMateData != 0) {
-            appendBlock(inner, take(p, left, sizeof(StateLog)));
-            appendBlock(inner, take(p, left, sizeof(ParameterBlock)));
+            inner.block(take(p, left, 4096), sizeof(StateLog));
+            inner.block(take(p, left, sizeof(ParameterBlock)), sizeof(ParameterBlock));
         }
-        inner.append(reinterpret_cast<const char *>(p), static_cast<int>(left));
-        file = frame(inner, v13);
+        inner.bytes(QByteArray(reinterpret_cast<const char *>(p), static_cast<int>(left)));
+        file = frame(inner.compressed(), v13);
     }
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);

@@ -8,6 +8,7 @@
 #include <QBuffer>
 #include <QByteArray>
 #include <QCoreApplication>
+#include <QtEndian>
 #include <cstddef>
 #include <cstdint>
 
@@ -38,7 +39,11 @@ class FuzzInput
 {
 public:
     FuzzInput(const uint8_t *data, size_t size)
-        : m_bytes(QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size)))
+        : FuzzInput(QByteArray::fromRawData(reinterpret_cast<const char *>(data), static_cast<int>(size)))
+    {
+    }
+    explicit FuzzInput(const QByteArray &bytes)
+        : m_bytes(bytes)
         , m_buffer(&m_bytes)
     {
         m_buffer.open(QIODevice::ReadOnly);
@@ -68,4 +73,24 @@ inline QList<QByteArray> splitInput(const uint8_t *data, size_t size, const QByt
     while (parts.size() < n)
         parts << QByteArray();
     return parts;
+}
+
+// A binary log's record counter makes the reader write that many samples into
+// every line whatever the file holds: a few bytes claiming 262144 records cost
+// 64 MiB of writes and hold the fuzzer to a few dozen inputs a second. Counts
+// above kFuzzRecords are folded into 0..kFuzzRecords (negative ones stay), so
+// every path of the reader runs with small buffers; the clip at the buffers'
+// capacity has its own tests.
+constexpr int32_t kFuzzRecords = 4096;
+inline void foldRecordCount(QByteArray &log)
+{
+    constexpr int kAt = 64 + 2780; // signature, then the header's recordCount
+    if (log.size() < kAt + 4)
+        return;
+    const int32_t n = qFromLittleEndian<qint32>(log.constData() + kAt);
+    if (n > kFuzzRecords) {
+        char folded[4];
+        qToLittleEndian<qint32>(n % (kFuzzRecords + 1), folded);
+        log.replace(kAt, 4, folded, 4);
+    }
 }

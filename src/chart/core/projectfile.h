@@ -46,10 +46,15 @@ TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *versi
 
 // Backs up an existing path to backupName(path), then writes into a temporary
 // file beside it that replaces path only once everything is on disk: a failed
-// save leaves the previous project and its backup as they were. Where no file
+// or killed save leaves the previous project and its backup as they were (or
+// the backup already replaced by the previous project). The backup is written
+// the same way. Temporary files have fixed names (temporaryName), so what a
+// killed save leaves the next one replaces. Where no file
 // can be made in the folder, a writable path is written directly instead.
 TaskResult save(const QString &path, ChartData &data, TaskHost &host);
 
+// The fixed name beside path under which save writes before it replaces path.
+QString temporaryName(const QString &path);
 // path with every ".gpx", in any case, replaced by ".bak".
 QString backupName(const QString &path);
 

@@ -104,6 +104,10 @@ int64_t DataArea::read(QIODevice &device, int64_t want)
     // costs a few page faults instead of thousands. They need 2 MiB alignment.
     constexpr uintptr_t kHugePage = 2u << 20;
     want = qBound<int64_t>(0, want, kDataBufferSize);
+    // A file cannot deliver more than it holds: a short log whose header claims
+    // 16 MiB gets a buffer of its real size.
+    if (!device.isSequential())
+        want = qMin<int64_t>(want, qMax<int64_t>(0, device.bytesAvailable()));
     const bool huge = want >= static_cast<int64_t>(kHugePage);
     m_storage.reset(new unsigned char[static_cast<size_t>(want) + (huge ? kHugePage : 0)]);
     bytes = m_storage.get();
