@@ -54,6 +54,8 @@ private slots:
     void groupStatesAndMissing();
     void linePointsAtGaps_data();
     void linePointsAtGaps();
+    void windowPoints_data();
+    void windowPoints();
     void peaks_data();
     void peaks();
     void peakStatesAndCapacity();
@@ -229,6 +231,44 @@ void TestChartCore::linePointsAtGaps()
     QFETCH(Points, points);
     const auto work = makeLine(secondsMs(values.size()), values);
     QCOMPARE(linePoints(*work), points);
+}
+
+void TestChartCore::windowPoints_data()
+{
+    // Ten points at x = 0, 10, ..., 90.
+    QTest::addColumn<double>("begin");
+    QTest::addColumn<double>("end");
+    QTest::addColumn<bool>("sorted");
+    QTest::addColumn<int>("first");
+    QTest::addColumn<int>("count");
+    QTest::newRow("whole range") << 0.0 << 90.0 << true << 0 << 10;
+    QTest::newRow("wider than the points") << -100.0 << 500.0 << true << 0 << 10;
+    QTest::newRow("inner window keeps two neighbours a side") << 35.0 << 55.0 << true << 2 << 6;
+    QTest::newRow("edges on points") << 30.0 << 60.0 << true << 1 << 8;
+    QTest::newRow("between two points") << 41.0 << 42.0 << true << 3 << 4;
+    QTest::newRow("at the start") << 0.0 << 20.0 << true << 0 << 5;
+    QTest::newRow("at the end") << 70.0 << 90.0 << true << 5 << 5;
+    QTest::newRow("before every point") << -50.0 << -10.0 << true << 0 << 2;
+    QTest::newRow("after every point") << 100.0 << 200.0 << true << 8 << 2;
+    QTest::newRow("out of time order: all") << 35.0 << 55.0 << false << 0 << 10;
+}
+
+void TestChartCore::windowPoints()
+{
+    QFETCH(double, begin);
+    QFETCH(double, end);
+    QFETCH(bool, sorted);
+    QFETCH(int, first);
+    QFETCH(int, count);
+    QVector<QPointF> points;
+    for (int k = 0; k < 10; ++k)
+        points << QPointF(10 * k, k);
+    if (!sorted)
+        std::swap(points[2], points[7]);
+    const PointSpan span = ::windowPoints(points, begin, end);
+    QCOMPARE(span.first, first);
+    QCOMPARE(span.count, count);
+    QVERIFY(::windowPoints({}, begin, end).count == 0);
 }
 
 void TestChartCore::peaks_data()

@@ -154,6 +154,7 @@ private slots:
     void bandAndStateAxis();
     void stateLabel();
     void rendering();
+    void windowPointsDrawTheSame();
     void printBuildLeavesScreenBand();
 
     void timeAxisFollowsWindow();
@@ -854,6 +855,54 @@ void TestChartView::rendering()
 
     doc.d->lineCheck[1]->setChecked(true);
     QVERIFY(countColour(doc.d->grab().toImage(), hidden) > 100);
+}
+
+void TestChartView::windowPointsDrawTheSame()
+{
+    // The chart on screen holds only the points of the window; another view
+    // built from the same record holds all of them. Both must look the same.
+    Doc doc(2, 6000);
+    ChartSetup &s = doc.d->setup;
+    s.chartType = 1; // straight lines: a spline keeps all its points
+    s.lineWidth[0] = 3;
+    s.viewBegin = s.rangeBegin + 1000 * kMinute;
+    s.viewEnd = s.rangeBegin + 2500 * kMinute;
+    doc.d->show();
+    doc.build();
+    flushDeletes();
+    const int whole = reduceLine(*doc.d->lineData[0],
+        reductionFactor(s.rangeSamples, kScreenPoints, s.chartType), s.rangeBegin, s.rangeEnd, nullptr,
+        *doc.d->workLine, nullptr);
+    QVERIFY(doc.lines()[0]->count() < whole / 2);
+    const QImage cut = doc.d->grab().toImage();
+
+    QChartView other;
+    other.resize(doc.d->size());
+    other.show();
+    doc.d->buildChart(&other, false);
+    flushDeletes();
+    const int otherCount = qobject_cast<QXYSeries *>(other.chart()->series().value(0))->count();
+    const QImage uncut = other.grab().toImage();
+    // The hover box goes back to a chart of the document before `other` goes.
+    doc.build();
+    QCOMPARE(otherCount, whole);
+    QCOMPARE(uncut, cut);
+
+    // Dragged and zoomed back out to the whole range: every point again, and
+    // the picture of a fresh build.
+    const QPoint from = doc.at(s.viewBegin + 500 * kMinute);
+    doc.mouse(QEvent::MouseButtonPress, from.x(), Qt::LeftButton);
+    doc.mouse(QEvent::MouseMove, from.x() + 40, Qt::LeftButton);
+    doc.mouse(QEvent::MouseButtonRelease, from.x() + 40, Qt::NoButton);
+    for (int k = 0; k < 100 && s.viewEnd - s.viewBegin < s.rangeEnd - s.rangeBegin; ++k)
+        doc.wheel(int(doc.d->chart()->plotArea().center().x()), -120);
+    QCOMPARE(s.viewBegin, s.rangeBegin);
+    QCOMPARE(doc.lines()[0]->count(), whole);
+    flushDeletes();
+    const QImage zoomedOut = doc.d->grab().toImage();
+    doc.build();
+    flushDeletes();
+    QCOMPARE(doc.d->grab().toImage(), zoomedOut);
 }
 
 void TestChartView::printBuildLeavesScreenBand()

@@ -106,6 +106,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     QAreaSeries *greenArea = nullptr;
     QAreaSeries *redArea = nullptr;
 
+    QVector<WholeLine> screenLines;
     QLineSeries *lineSeries[kLineCount] = {};
     QLineSeries *firstSeries = nullptr;
     for (int i = 0; i < lines; ++i) {
@@ -127,7 +128,14 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         else
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);
-        series->replace(linePoints(*workLine));
+        QVector<QPointF> points = linePoints(*workLine);
+        series->replace(points);
+        if (!forPrint && view == this && setup.chartType == 1) {
+            // A spline's shape near the window's edges depends on points beyond
+            // them, so only straight lines are cut to the window.
+            const PointSpan whole { 0, int(points.size()) };
+            screenLines.push_back({ series, std::move(points), whole });
+        }
 
         if (withStates) {
             const BandPoints band = bandPoints(*workLine, *workState);
@@ -245,7 +253,11 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (legend)
         legend->refresh();
 
+    if (view == this)
+        wholeLines = screenLines;
     if (setup.viewBegin != setup.rangeBegin || setup.viewEnd != setup.rangeEnd) {
+        if (view == this)
+            cropToWindow(setup.viewBegin, setup.viewEnd);
         QRectF plot = chart->plotArea();
         plot.setLeft(chart->mapToPosition(QPointF(setup.viewBegin, 0)).x());
         plot.setRight(chart->mapToPosition(QPointF(setup.viewEnd, 0)).x());
@@ -271,6 +283,22 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
     updateTimeAxis(chart, begin, end);
     if (ChartLegend *legend = ChartLegend::of(chart))
         legend->refresh();
+}
+
+void TXChartClass::cropToWindow(qint64 begin, qint64 end)
+{
+    for (WholeLine &line : wholeLines) {
+        if (!line.series)
+            continue;
+        const PointSpan span = windowPoints(line.points, begin, end);
+        if (span.first == line.shown.first && span.count == line.shown.count)
+            continue;
+        line.shown = span;
+        // Told of the new points, the chart would lay the line out twice:
+        // now and again at the change of the window that follows.
+        const QSignalBlocker quiet(line.series);
+        line.series->replace(line.points.mid(span.first, span.count));
+    }
 }
 
 void TXChartClass::s_enableLine()
@@ -362,6 +390,7 @@ void TXChartClass::mouseMoveEvent(QMouseEvent *event)
                 left, right))
             return;
         updateLegend(c, left, right);
+        cropToWindow(left, right);
         c->scroll(dx, 0);
         setup.viewBegin = left;
         setup.viewEnd = right;
@@ -402,6 +431,7 @@ void TXChartClass::wheelEvent(QWheelEvent *event)
     switch (z.result) {
     case WheelZoom::Apply:
         updateLegend(c, z.tL, z.tR);
+        cropToWindow(z.tL, z.tR);
         c->zoomIn(QRectF(z.left, plot.y(), z.right - z.left, plot.height()));
         setup.viewBegin = z.tL;
         setup.viewEnd = z.tR;
@@ -410,6 +440,7 @@ void TXChartClass::wheelEvent(QWheelEvent *event)
         if (!forward) {
             // The chart returns to the whole range; the window and the legend follow
             // it, or they would describe a window no longer shown.
+            cropToWindow(setup.rangeBegin, setup.rangeEnd);
             c->zoomReset();
             setup.viewBegin = setup.rangeBegin;
             setup.viewEnd = setup.rangeEnd;

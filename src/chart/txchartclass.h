@@ -3,6 +3,7 @@
 #pragma once
 
 #include "core/chartdata.h"
+#include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/taskhost.h"
 #include "import/core/samplingkind.h"
@@ -137,6 +138,19 @@ private:
     QLineSeries *newOutline(QChart *chart);
     // The dryMate state under the mouse position pos of the view.
     void updateStateLabel(const QPointF &pos);
+    // The displayed lines of the chart on screen with all their points. Each
+    // series holds only the points that draw the visible window: the chart
+    // lays out and paints every point of a series at each zoom or drag step.
+    struct WholeLine {
+        QPointer<QXYSeries> series;
+        QVector<QPointF> points;
+        PointSpan shown;
+    };
+    QVector<WholeLine> wholeLines;
+    // Gives the series of the screen chart the points of the window [begin,
+    // end]. Called just before the chart's window changes to it, which lays
+    // the lines out again anyway.
+    void cropToWindow(qint64 begin, qint64 end);
 
 public:
 

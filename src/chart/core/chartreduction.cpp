@@ -1,5 +1,7 @@
 #include "chartreduction.h"
 
+#include <algorithm>
+
 int reductionFactor(int rangeSamples, int limit, uint8_t chartType)
 {
     // n / c <= L  <=>  n < (L + 1) c  <=>  c > n / (L + 1)
@@ -114,4 +116,19 @@ QVector<QPointF> linePoints(const LineData &work)
             points.append(QPointF(x, 0.0));
     }
     return points;
+}
+
+PointSpan windowPoints(const QVector<QPointF> &points, double begin, double end)
+{
+    const int n = points.size();
+    const auto byTime = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
+    if (n == 0 || !std::is_sorted(points.begin(), points.end(), byTime))
+        return { 0, n };
+    const int inside = int(std::lower_bound(points.begin(), points.end(), QPointF(begin, 0), byTime) - points.begin());
+    const int after = int(std::upper_bound(points.begin(), points.end(), QPointF(end, 0), byTime) - points.begin());
+    // Two neighbours, not one: the chart's window may reach a fraction of a
+    // millisecond beyond the one asked for.
+    const int first = qMax(0, inside - 2);
+    const int last = qMin(n - 1, qMax(after, inside) + 1);
+    return { first, last - first + 1 };
 }

@@ -51,3 +51,12 @@ int reduceLinePeaks(const LineData &line, int c, int64_t rangeBegin, int64_t ran
 // Points of a reduced line: a missing group gives no point, except at the first
 // and the last group, which are drawn at 0 so the line spans the whole window.
 QVector<QPointF> linePoints(const LineData &work);
+
+// Points [first, first + count) of a line that draw the time window [begin,
+// end]: those inside it and two neighbours on each side, whose segments cross
+// its edges. All of them when the points are not in time order.
+struct PointSpan {
+    int first = 0;
+    int count = 0;
+};
+PointSpan windowPoints(const QVector<QPointF> &points, double begin, double end);
