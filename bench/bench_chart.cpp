@@ -14,6 +14,7 @@
 //   bench_chart [--spline] [--runs N]
 //   --spline draws every line as a spline instead; --runs N takes N runs of
 //   every measurement (for callgrind, where the defaults take too long)
+#include "benchdocument.h"
 #include "chart/txchartclass.h"
 
 #include <QApplication>
@@ -91,28 +92,13 @@ int main(int argc, char **argv)
 
     TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
     ChartSetup &s = doc.setup;
-    const qint64 t0 = 1600000000000;
-    s.lineCount = kLineCount;
+    const qint64 t0 = kBenchStart;
     const QStringList args = QCoreApplication::arguments();
     s.chartType = args.contains(QStringLiteral("--spline")) ? 0 : 1;
     const int runsAt = args.indexOf(QStringLiteral("--runs"));
     if (runsAt > 0 && runsAt + 1 < args.size())
         s_runs = qMax(1, args[runsAt + 1].toInt());
-    for (int i = 0; i < kLineCount; ++i) {
-        LineData &l = *doc.lineData[i];
-        l.count = kMaxSamples;
-        for (int k = 0; k < kMaxSamples; ++k) {
-            l.time[k] = t0 + k * 60000LL;
-            l.value[k] = 20 + 10 * std::sin(k / 700.0 + i) + (k * 7919 % 101) / 50.0;
-        }
-        l.value[1000 + i] = kMissingValue;
-        s.lineFlags[i] |= kLineShown;
-        s.axisMin[i] = 0;
-        s.axisMax[i] = 40;
-        s.lineDecimals[i] = 1;
-        setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
-        setFieldText(s.lineUnit[i], 8, QStringLiteral("\u00b0C"));
-    }
+    fillBenchDocument(doc);
     s.rangeBegin = s.viewBegin = t0;
     s.rangeEnd = s.viewEnd = t0 + (kMaxSamples - 1) * 60000LL;
     s.rangeSamples = countRangeSamples(s, *doc.lineData[0]);

@@ -5,6 +5,7 @@
 //                       the chart rebuilt over the whole sampling
 //   choose_rebuild_ms   that one rebuild alone, for comparison
 // Medians over the runs; every figure is printed as "figure <name> <value> <unit>".
+#include "benchdocument.h"
 #include "chart/txchartclass.h"
 #include "dialogs/choosedialogclass.h"
 
@@ -96,23 +97,8 @@ int main(int argc, char **argv)
 
     TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
     ChartSetup &s = doc.setup;
-    const qint64 t0 = 1600000000000;
-    s.lineCount = kLineCount;
-    for (int i = 0; i < kLineCount; ++i) {
-        LineData &l = *doc.lineData[i];
-        l.count = kMaxSamples;
-        for (int k = 0; k < kMaxSamples; ++k) {
-            l.time[k] = t0 + k * 60000LL;
-            l.value[k] = 20 + 10 * std::sin(k / 700.0 + i) + (k * 7919 % 101) / 50.0;
-        }
-        l.value[1000 + i] = kMissingValue;
-        s.lineFlags[i] |= kLineShown;
-        s.axisMin[i] = 0;
-        s.axisMax[i] = 40;
-        s.lineDecimals[i] = 1;
-        setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
-        setFieldText(s.lineUnit[i], 8, QStringLiteral("\u00b0C"));
-    }
+    const qint64 t0 = kBenchStart;
+    fillBenchDocument(doc);
     s.logStart = t0;
     s.logEnd = t0 + (kMaxSamples - 1) * 60000LL;
     doc.activateLines();
