@@ -11,9 +11,11 @@
 //   drag step          one left-button move: legend, scroll, record (no paint)
 //   drag step + paint  the same move through the repaint of the view
 //
-//   bench_chart [--spline] [--runs N]
+//   bench_chart [--spline] [--runs N] [--only NAME]
 //   --spline draws every line as a spline instead; --runs N takes N runs of
-//   every measurement (for callgrind, where the defaults take too long)
+//   every measurement (for callgrind, where the defaults take too long);
+//   --only NAME takes only the measurements whose name starts with NAME (for
+//   profiling one of them)
 #include "benchdocument.h"
 #include "chart/txchartclass.h"
 
@@ -37,6 +39,7 @@ static void flushDeletes()
 
 // Runs step `runs` times and prints the median and the range; returns the median.
 static int s_runs = 0; // --runs: overrides every count
+static QString s_only; // --only: the measurements taken
 static double s_cpuMedian = 0; // processor time of the last report, ms
 
 // Processor time of this thread in ms: on a machine shared with other work the
@@ -56,6 +59,8 @@ static double report(
     const char *what, int runs, const std::function<void()> &step, const std::function<void()> &between = {})
 {
     std::vector<double> ms, cpu;
+    if (!QString::fromLatin1(what).startsWith(s_only))
+        return 0;
     if (s_runs > 0)
         runs = s_runs;
     for (int r = 0; r < runs; ++r) {
@@ -77,11 +82,27 @@ static double report(
 }
 
 // Processes what an input event left behind (layout, update requests) and
-// paints the view, as the event loop does before the next frame is shown.
+// paints the view once, as the event loop does before the next frame is shown.
+class PaintSeen : public QObject
+{
+public:
+    bool painted = false;
+    bool eventFilter(QObject *, QEvent *e) override
+    {
+        if (e->type() == QEvent::Paint)
+            painted = true;
+        return false;
+    }
+};
+
 static void paintFrame(QWidget *viewport)
 {
+    PaintSeen seen;
+    viewport->installEventFilter(&seen);
     QCoreApplication::processEvents();
-    viewport->repaint();
+    if (!seen.painted)
+        viewport->repaint();
+    viewport->removeEventFilter(&seen);
 }
 
 int main(int argc, char **argv)
@@ -98,6 +119,9 @@ int main(int argc, char **argv)
     const int runsAt = args.indexOf(QStringLiteral("--runs"));
     if (runsAt > 0 && runsAt + 1 < args.size())
         s_runs = qMax(1, args[runsAt + 1].toInt());
+    const int onlyAt = args.indexOf(QStringLiteral("--only"));
+    if (onlyAt > 0 && onlyAt + 1 < args.size())
+        s_only = args[onlyAt + 1];
     fillBenchDocument(doc);
     s.rangeBegin = s.viewBegin = t0;
     s.rangeEnd = s.viewEnd = t0 + (kMaxSamples - 1) * 60000LL;
@@ -122,6 +146,9 @@ int main(int argc, char **argv)
     const double peaks = report(
         "rebuild, peaks", 15, [&] { doc.buildChart(&doc, false); }, flushDeletes);
     doc.showPeaks = false;
+    // What follows measures the chart as it is drawn by default, without peaks.
+    doc.buildChart(&doc, false);
+    flushDeletes();
     report("render", 15, [&] {
         QPixmap p = doc.grab();
         Q_UNUSED(p);

@@ -6,6 +6,7 @@
 #include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/stateband.h"
+#include "chart/core/thinlines.h"
 #include "chart/core/timeaxis.h"
 #include "chart/core/tooltipgeometry.h"
 
@@ -65,6 +66,9 @@ private slots:
     void legendSpan_data();
     void legendSpan();
     void legendNames();
+    void lineStatsOverLongWindows();
+    void thinPolyline_data();
+    void thinPolyline();
     void legendNumbersAndBareNames();
     void legendLayout_data();
     void legendLayout();
@@ -441,6 +445,105 @@ void TestChartCore::legendNames()
     names = ::legendNames(f.data, 1000, 4500);
     QCOMPARE(names.size(), 2);
     QCOMPARE(names[0], QStringLiteral("Hum In (min 10.00 / \u2300 20.00 / max 30.00 %)"));
+}
+
+// Windows of every length up to a few groups of four, with the marker, values
+// too large for the quick test and a NaN at changing places: the figures are
+// those of a plain scan.
+void TestChartCore::lineStatsOverLongWindows()
+{
+    const double m = kMissingValue;
+    Values values;
+    for (int k = 0; k < 41; ++k)
+        values << (k * 37 % 23) - 11.5;
+    values[5] = m;
+    values[12] = 2e9; // a real value beyond the quick test's bound
+    values[13] = -3e9;
+    values[22] = m;
+    values[23] = m;
+    values[30] = m;
+    const auto line = makeLine(secondsMs(values.size()), values);
+    for (int e = 0; e < 9; ++e) {
+        for (int d = e; d <= values.size(); ++d) {
+            double lo = 1e300, hi = -1e300, sum = 0;
+            int n = 0;
+            for (int k = e; k < d; ++k) {
+                if (values[k] == m)
+                    continue;
+                lo = qMin(lo, values[k]);
+                hi = qMax(hi, values[k]);
+                sum += values[k];
+                ++n;
+            }
+            const LineStats st = lineStats(*line, LegendSpan { e, d });
+            const QByteArray where = QByteArray::number(e) + ".." + QByteArray::number(d);
+            QVERIFY2(st.valid == (n > 0), where);
+            if (!st.valid)
+                continue;
+            QVERIFY2(st.min == lo && st.max == hi, where);
+            QVERIFY2(qAbs(st.avg - sum / n) <= 1e-6 * qMax(1.0, qAbs(sum / n)), where);
+        }
+    }
+    // A NaN is a value like any other that is not the marker.
+    values[2] = std::numeric_limits<double>::quiet_NaN();
+    const auto withNan = makeLine(secondsMs(values.size()), values);
+    QVERIFY(std::isnan(lineStats(*withNan, LegendSpan { 0, 8 }).avg));
+}
+
+
+void TestChartCore::thinPolyline_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::addColumn<QPoint>("full"); // a pixel the line covers whole
+    QTest::addColumn<QPoint>("empty"); // a pixel it leaves alone
+    QTest::addColumn<int>("ink"); // the line's coverage in all, 255 per pixel
+    QTest::newRow("flat on a pixel row's centre")
+        << QVector<QPointF> { { 2, 10.5 }, { 12, 10.5 } } << QPoint(5, 10) << QPoint(5, 11) << 10 * 255;
+    QTest::newRow("flat between two rows: halves") << QVector<QPointF> { { 2, 10 }, { 12, 10 } } << QPoint(-1, -1)
+                                                  << QPoint(5, 11) << 10 * 255;
+    QTest::newRow("upright on a column's centre")
+        << QVector<QPointF> { { 7.5, 3 }, { 7.5, 15 } } << QPoint(7, 9) << QPoint(8, 9) << 12 * 255;
+    QTest::newRow("steep, bent: the joint's row drawn once")
+        << QVector<QPointF> { { 2.5, 2 }, { 3.5, 10 }, { 2.5, 18 } } << QPoint(-1, -1) << QPoint(10, 10) << 16 * 255;
+    QTest::newRow("far outside on both sides")
+        << QVector<QPointF> { { -1e12, 10.5 }, { 1e12, 10.5 } } << QPoint(0, 10) << QPoint(0, 9) << 20 * 255;
+    QTest::newRow("wholly outside") << QVector<QPointF> { { -50, -50 }, { -10, 30 }, { 1e300, 1e300 } }
+                                    << QPoint(-1, -1) << QPoint(0, 0) << 0;
+    QTest::newRow("not finite") << QVector<QPointF> { { qInf(), 3 }, { 5, qQNaN() }, { 1, 1 } } << QPoint(-1, -1)
+                                << QPoint(0, 0) << 0;
+}
+
+void TestChartCore::thinPolyline()
+{
+    QFETCH(Points, points);
+    QFETCH(QPoint, full);
+    QFETCH(QPoint, empty);
+    QFETCH(int, ink);
+    QImage layer(20, 20, QImage::Format_ARGB32_Premultiplied);
+    layer.fill(Qt::transparent);
+    drawThinPolyline(layer, points.constData(), points.size(), qRgb(0, 0, 255));
+    int sum = 0;
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x) {
+            const QRgb p = layer.pixel(x, y);
+            sum += qAlpha(p);
+            QCOMPARE(qBlue(p), qAlpha(p)); // the colour, premultiplied
+            QCOMPARE(qRed(p), 0);
+        }
+    QVERIFY2(qAbs(sum - ink) <= 3 * 20, qPrintable(QString::number(sum)));
+    if (full.x() >= 0)
+        QCOMPARE(qAlpha(layer.pixel(full)), 255);
+    QCOMPARE(qAlpha(layer.pixel(empty)), 0);
+
+    // Over what is there: an opaque background keeps opaque, blended towards the colour.
+    QImage white(20, 20, QImage::Format_ARGB32_Premultiplied);
+    white.fill(Qt::white);
+    drawThinPolyline(white, points.constData(), points.size(), qRgb(0, 0, 255));
+    for (int y = 0; y < 20; ++y)
+        for (int x = 0; x < 20; ++x)
+            QCOMPARE(qAlpha(white.pixel(x, y)), 255);
+    if (full.x() >= 0)
+        QCOMPARE(white.pixel(full), qRgb(0, 0, 255));
 }
 
 void TestChartCore::legendNumbersAndBareNames()

@@ -2,6 +2,7 @@
 // dragging, the wheel, the hover box, the dryMate band and label, and what the
 // rendered chart shows.
 #include "chart/chartlegend.h"
+#include "chart/chartlines.h"
 #include "chart/core/chartreduction.h"
 #include "chart/core/legendstats.h"
 #include "chart/tooltipclass.h"
@@ -31,6 +32,15 @@ static const qint64 kMinute = 60000;
 
 // A document with `lines` lines of `samples` samples one minute apart. Line i
 // holds 10 (i + 1) + k % 10 at sample k; names "Line <i>", unit "°C" (Latin-1).
+// The points a line is drawn through: straight lines keep theirs in the
+// chart's lines item, a spline series holds its own.
+static QVector<QPointF> drawnPoints(const QChart *chart, const QXYSeries *series)
+{
+    if (const ChartLines *lines = ChartLines::of(chart))
+        return lines->points(series);
+    return series->pointsVector();
+}
+
 struct Doc {
     std::unique_ptr<TXChartClass> d;
 
@@ -87,6 +97,9 @@ struct Doc {
                 out << xy;
         return out;
     }
+
+    // The points line j of the chart is drawn through.
+    QVector<QPointF> points(int j) const { return drawnPoints(d->chart(), lines().value(j)); }
 
     QPoint at(qint64 t) const { return d->chart()->mapToPosition(QPointF(t, 0)).toPoint(); }
 
@@ -154,7 +167,10 @@ private slots:
     void bandAndStateAxis();
     void stateLabel();
     void rendering();
-    void windowPointsDrawTheSame();
+    void linesDrawnAsSeries_data();
+    void linesDrawnAsSeries();
+    void windowStepsDrawTheSame();
+    void hoverOverLine();
     void printBuildLeavesScreenBand();
 
     void timeAxisFollowsWindow();
@@ -212,19 +228,21 @@ void TestChartView::seriesPerLine()
         auto *xy = qobject_cast<QXYSeries *>(series[j]);
         QVERIFY(xy);
         QCOMPARE(xy->type() == QAbstractSeries::SeriesTypeSpline, spline);
-        QCOMPARE(xy->count(), points);
+        QCOMPARE(drawnPoints(view->chart(), xy).size(), points);
+        QCOMPARE(xy->count(), spline ? points : 0); // straight lines are drawn by the chart's lines item
         QVERIFY(xy->name().startsWith(QLatin1String(names[j])));
     }
     auto *last = qobject_cast<QXYSeries *>(series[2]);
     QCOMPARE(last->pen().color(), QColor(0x12, 0x34, 0x56));
     QCOMPARE(last->pen().width(), forPrint ? 12 : 3);
     // A group lies at the mean time of its samples.
-    QCOMPARE(last->at(0).x(), double(kT0 + (c - 1) * kMinute / 2));
-    QCOMPARE(last->at(1).x(), double(kT0 + c * kMinute + (c - 1) * kMinute / 2));
+    const QVector<QPointF> drawn = drawnPoints(view->chart(), last);
+    QCOMPARE(drawn[0].x(), double(kT0 + (c - 1) * kMinute / 2));
+    QCOMPARE(drawn[1].x(), double(kT0 + c * kMinute + (c - 1) * kMinute / 2));
 
     // Only screen series report hovering.
     QVERIFY(!doc.d->toolTip->isVisible());
-    emit last->hovered(last->at(1), true);
+    emit last->hovered(drawn[1], true);
     QCOMPARE(doc.d->toolTip->isVisible(), !forPrint);
 }
 
@@ -254,7 +272,8 @@ void TestChartView::axesAndFonts()
     QCOMPARE(time->labelsFont().pointSize(), 1400 / 140);
     QCOMPARE(time->alignment(), Qt::AlignBottom);
     QCOMPARE(lines[0]->attachedAxes().size(), 2);
-    QCOMPARE(lines[1]->attachedAxes().size(), 1); // the time axis goes to the first line only
+    QCOMPARE(lines[1]->attachedAxes().size(), 2); // every line shares the time axis
+    QCOMPARE(lines[1]->attachedAxes().first(), time);
 
     auto valueAxis = [&](int j) { return qobject_cast<QValueAxis *>(lines[j]->attachedAxes().last()); };
     for (int j = 0; j < 4; ++j) {
@@ -557,7 +576,7 @@ void TestChartView::dragging()
     doc.build();
     const QString nameBefore = doc.lines()[0]->name();
     // A box shown before the drag would keep a time the drag scrolls away.
-    emit doc.lines()[0]->hovered(doc.lines()[0]->at(5), true);
+    emit doc.lines()[0]->hovered(doc.points(0).at(5), true);
     QVERIFY(doc.d->toolTip->isVisible());
 
     doc.mouse(QEvent::MouseButtonPress, 700, Qt::LeftButton);
@@ -709,10 +728,10 @@ void TestChartView::tooltipHidesWithoutLineSeries()
     Doc doc(1, 100);
     doc.build();
     QXYSeries *series = doc.lines()[0];
-    emit series->hovered(series->at(3), true);
+    emit series->hovered(doc.points(0).at(3), true);
     QVERIFY(doc.d->toolTip->isVisible());
     // Not sent by a line series.
-    doc.d->s_tooltip(series->at(3), true);
+    doc.d->s_tooltip(doc.points(0).at(3), true);
     QVERIFY(!doc.d->toolTip->isVisible());
 
     // A document whose chart was never built has a box without a chart.
@@ -857,39 +876,106 @@ void TestChartView::rendering()
     QVERIFY(countColour(doc.d->grab().toImage(), hidden) > 100);
 }
 
-void TestChartView::windowPointsDrawTheSame()
+// Pixels of img that carry ink: darker than the light background and grid.
+static QVector<QPoint> inked(const QImage &img, const QRect &r, int threshold)
 {
-    // The chart on screen holds only the points of the window; another view
-    // built from the same record holds all of them. Both must look the same.
+    QVector<QPoint> out;
+    for (int y = r.top(); y <= r.bottom(); ++y)
+        for (int x = r.left(); x <= r.right(); ++x)
+            if (qGray(img.pixel(x, y)) < threshold)
+                out << QPoint(x, y);
+    return out;
+}
+
+// Share of the pixels of `of` that have a pixel of `in` at most one pixel away.
+static double covered(const QVector<QPoint> &of, const QVector<QPoint> &in, const QSize &size)
+{
+    QVector<bool> mask(size.width() * size.height());
+    for (const QPoint &p : in)
+        mask[p.y() * size.width() + p.x()] = true;
+    int hit = 0;
+    for (const QPoint &p : of) {
+        bool near = false;
+        for (int dy = -1; dy <= 1 && !near; ++dy)
+            for (int dx = -1; dx <= 1 && !near; ++dx) {
+                const int x = p.x() + dx, y = p.y() + dy;
+                near = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
+            }
+        hit += near;
+    }
+    return of.isEmpty() ? 1.0 : double(hit) / of.size();
+}
+
+void TestChartView::linesDrawnAsSeries_data()
+{
+    QTest::addColumn<int>("width");
+    QTest::newRow("one pixel: our own thin lines") << 1;
+    QTest::newRow("three pixels: segment by segment") << 3;
+}
+
+// The lines item draws the points Qt's own series would, where they would:
+// the same chart with the points handed back to its series looks the same.
+void TestChartView::linesDrawnAsSeries()
+{
+    QFETCH(int, width);
+    Doc doc(2, 3000);
+    ChartSetup &s = doc.d->setup;
+    for (int i = 0; i < 2; ++i) {
+        s.lineWidth[i] = uint8_t(width);
+        s.lineColor[i] = 0xff000000;
+        for (int k = 0; k < 3000; ++k) // steep and flat stretches, and a crossing
+            doc.d->lineData[i]->value[k] = 100 + (i ? -1 : 1) * 60 * std::sin(k / (i ? 40.0 : 170.0));
+    }
+    s.viewBegin = s.rangeBegin + 200 * kMinute;
+    s.viewEnd = s.rangeBegin + 2300 * kMinute;
+    doc.d->show();
+    QChart *chart = doc.build();
+    flushDeletes();
+    const QImage ours = doc.d->grab().toImage();
+
+    ChartLines *lines = ChartLines::of(chart);
+    QVERIFY(lines);
+    for (QXYSeries *series : doc.lines())
+        series->replace(lines->points(series));
+    lines->hide();
+    QCoreApplication::processEvents();
+    const QImage qts = doc.d->grab().toImage();
+
+    const QRect plot = chart->plotArea().toRect().adjusted(1, 1, -1, -1);
+    const QVector<QPoint> a = inked(ours, plot, 100), b = inked(qts, plot, 100);
+    QVERIFY(a.size() > 1000);
+    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5, qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
+    QVERIFY2(covered(a, b, ours.size()) > 0.98, qPrintable(QString::number(covered(a, b, ours.size()))));
+    QVERIFY2(covered(b, a, ours.size()) > 0.98, qPrintable(QString::number(covered(b, a, ours.size()))));
+    // Nothing is drawn beside the plot.
+    const QRect left(0, plot.top(), plot.left() - 2, plot.height());
+    QCOMPARE(inked(ours, left, 100).size(), inked(qts, left, 100).size());
+}
+
+void TestChartView::windowStepsDrawTheSame()
+{
+    // Dragged and zoomed back out to the whole range: the picture of a fresh build.
     Doc doc(2, 6000);
     ChartSetup &s = doc.d->setup;
-    s.chartType = 1; // straight lines: a spline keeps all its points
     s.lineWidth[0] = 3;
     s.viewBegin = s.rangeBegin + 1000 * kMinute;
     s.viewEnd = s.rangeBegin + 2500 * kMinute;
     doc.d->show();
     doc.build();
     flushDeletes();
-    const int whole = reduceLine(*doc.d->lineData[0],
-        reductionFactor(s.rangeSamples, kScreenPoints, s.chartType), s.rangeBegin, s.rangeEnd, nullptr,
-        *doc.d->workLine, nullptr);
-    QVERIFY(doc.lines()[0]->count() < whole / 2);
-    const QImage cut = doc.d->grab().toImage();
+    const QImage zoomed = doc.d->grab().toImage();
 
+    // Another view of the same record draws the same.
     QChartView other;
     other.resize(doc.d->size());
     other.show();
     doc.d->buildChart(&other, false);
     flushDeletes();
-    const int otherCount = qobject_cast<QXYSeries *>(other.chart()->series().value(0))->count();
-    const QImage uncut = other.grab().toImage();
+    const QImage otherView = other.grab().toImage();
     // The hover box goes back to a chart of the document before `other` goes.
     doc.build();
-    QCOMPARE(otherCount, whole);
-    QCOMPARE(uncut, cut);
+    QCOMPARE(otherView, zoomed);
 
-    // Dragged and zoomed back out to the whole range: every point again, and
-    // the picture of a fresh build.
     const QPoint from = doc.at(s.viewBegin + 500 * kMinute);
     doc.mouse(QEvent::MouseButtonPress, from.x(), Qt::LeftButton);
     doc.mouse(QEvent::MouseMove, from.x() + 40, Qt::LeftButton);
@@ -897,12 +983,57 @@ void TestChartView::windowPointsDrawTheSame()
     for (int k = 0; k < 100 && s.viewEnd - s.viewBegin < s.rangeEnd - s.rangeBegin; ++k)
         doc.wheel(int(doc.d->chart()->plotArea().center().x()), -120);
     QCOMPARE(s.viewBegin, s.rangeBegin);
-    QCOMPARE(doc.lines()[0]->count(), whole);
     flushDeletes();
     const QImage zoomedOut = doc.d->grab().toImage();
     doc.build();
     flushDeletes();
     QCOMPARE(doc.d->grab().toImage(), zoomedOut);
+}
+
+// Pointing at a straight line shows its box; moving off it or out of the view hides it.
+void TestChartView::hoverOverLine()
+{
+    Doc doc(2, 100);
+    for (int k = 0; k < 100; ++k) {
+        doc.d->lineData[0]->value[k] = 50;
+        doc.d->lineData[1]->value[k] = 150;
+    }
+    setFieldText(doc.d->setup.lineUnit[1], 8, QStringLiteral("%"));
+    doc.d->setup.lineColor[1] = 0xff123456;
+    doc.d->show();
+    QChart *chart = doc.build();
+    ToolTipClass *tip = doc.d->toolTip;
+    const QList<QXYSeries *> lines = doc.lines();
+    const QPointF onUpper = chart->mapToPosition(QPointF(kT0 + 40 * kMinute, 150), lines[1]);
+    const QPoint view = doc.d->mapFromScene(chart->mapToScene(onUpper));
+
+    doc.mouse(QEvent::MouseMove, view.x(), Qt::NoButton, view.y() + 2);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->textColor(), QColor(0x12, 0x34, 0x56));
+    QVERIFY2(tip->shownText().endsWith(QLatin1String(" %")), qPrintable(tip->shownText()));
+    QVERIFY(tip->shownText().startsWith(QLatin1String("01.03.2021 01:4")));
+    // Along the line the box stays where it was shown.
+    const QPointF anchor = tip->anchorPoint();
+    doc.mouse(QEvent::MouseMove, view.x() + 20, Qt::NoButton, view.y());
+    QCOMPARE(tip->anchorPoint(), anchor);
+
+    // Off the line, halfway to the other one.
+    const QPointF onLower = chart->mapToPosition(QPointF(kT0 + 40 * kMinute, 50), lines[0]);
+    doc.mouse(QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
+    QVERIFY(!tip->isVisible());
+
+    // Onto the lower line, then out of the view.
+    const QPoint lower = doc.d->mapFromScene(chart->mapToScene(onLower));
+    doc.mouse(QEvent::MouseMove, lower.x(), Qt::NoButton, lower.y() - 1);
+    QVERIFY(tip->isVisible());
+    QCOMPARE(tip->textColor(), lines[0]->color());
+    QEvent leave(QEvent::Leave);
+    QApplication::sendEvent(doc.d->viewport(), &leave);
+    QVERIFY(!tip->isVisible());
+
+    // Outside the plot nothing is hovered, even level with a line.
+    doc.mouse(QEvent::MouseMove, int(chart->plotArea().left()) - 30, Qt::NoButton, lower.y());
+    QVERIFY(!tip->isVisible());
 }
 
 void TestChartView::printBuildLeavesScreenBand()
@@ -1037,7 +1168,7 @@ void TestChartView::peaks()
         doc.d->lineData[1]->value[k] = 42;
     }
     auto yRange = [&doc](int j) {
-        const QVector<QPointF> p = doc.lines()[j]->pointsVector();
+        const QVector<QPointF> p = doc.points(j);
         double lo = p.value(0).y(), hi = lo;
         for (const QPointF &q : p) {
             lo = qMin(lo, q.y());
@@ -1049,16 +1180,16 @@ void TestChartView::peaks()
     const QString legend = doc.lines()[0]->name();
     QVERIFY(legend.contains(QLatin1String("min 0.00")) && legend.contains(QLatin1String("max 99.00")));
     QVERIFY(yRange(0).first > 40 && yRange(0).second < 60);
-    const QVector<QPointF> flat = doc.lines()[1]->pointsVector();
+    const QVector<QPointF> flat = doc.points(1);
 
     doc.d->showPeaks = true;
     doc.build();
     QCOMPARE(yRange(0), qMakePair(0.0, 99.0));
-    QVERIFY(doc.lines()[0]->count() <= 2 * kScreenPoints);
+    QVERIFY(doc.points(0).size() <= 2 * kScreenPoints);
     QCOMPARE(doc.lines()[0]->name(), legend); // the figures are exact either way
     // The constant line is drawn as before: the same level over the same span,
     // at most half a group apart at the ends.
-    const QVector<QPointF> flatPeaks = doc.lines()[1]->pointsVector();
+    const QVector<QPointF> flatPeaks = doc.points(1);
     QCOMPARE(yRange(1), qMakePair(42.0, 42.0));
     QCOMPARE(flatPeaks.size(), flat.size());
     QVERIFY(qAbs(flatPeaks.first().x() - flat.first().x()) <= 62 * kMinute);
@@ -1070,7 +1201,7 @@ void TestChartView::peaks()
     doc.d->buildChart(&printView, true);
     auto *printed = qobject_cast<QXYSeries *>(printView.chart()->series().value(0));
     double lo = 100, hi = -1;
-    for (const QPointF &q : printed->pointsVector()) {
+    for (const QPointF &q : drawnPoints(printView.chart(), printed)) {
         lo = qMin(lo, q.y());
         hi = qMax(hi, q.y());
     }

@@ -1,6 +1,7 @@
 // Building the chart from the record, the legend figures, panning, the hover
 // box, the dryMate state band and label, and the wheel zoom.
 #include "chartlegend.h"
+#include "chartlines.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
@@ -36,6 +37,16 @@ static void setPointSizeIfValid(QFont &font, int size)
     if (size > 0)
         font.setPointSize(size);
 }
+
+namespace {
+// Swallows the layout requests of the object it filters.
+class DropLayoutRequests : public QObject
+{
+public:
+    using QObject::QObject;
+    bool eventFilter(QObject *, QEvent *event) override { return event->type() == QEvent::LayoutRequest; }
+};
+} // namespace
 
 QLineSeries *TXChartClass::newOutline(QChart *chart)
 {
@@ -92,6 +103,11 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         ? chart->legend()->alignment()
         : Qt::Alignment();
     chart->legend()->hide();
+    // Detached, its markers stop asking the chart for a new layout whenever a
+    // series is renamed, which the figures of every window step do; and as
+    // nothing shows it, its own layout is never worked out.
+    chart->legend()->detachFromChart();
+    chart->legend()->installEventFilter(new DropLayoutRequests(chart));
     if (setup.flags & kFlagTitle)
         chart->setTitle(fieldText(setup.title, sizeof setup.title));
 
@@ -106,9 +122,13 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     QAreaSeries *greenArea = nullptr;
     QAreaSeries *redArea = nullptr;
 
-    QVector<WholeLine> screenLines;
+    // Straight lines are drawn by our own item (see ChartLines); a spline's
+    // curve is Qt's, so its series keep their points.
+    const bool ownLines = setup.chartType == 1;
+    QVector<QPointF> linePointsOf[kLineCount];
     QLineSeries *lineSeries[kLineCount] = {};
     QLineSeries *firstSeries = nullptr;
+    int firstLine = 0;
     for (int i = 0; i < lines; ++i) {
         if (!(setup.lineFlags[i] & kLineShown))
             continue;
@@ -128,14 +148,9 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         else
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);
-        QVector<QPointF> points = linePoints(*workLine);
-        series->replace(points);
-        if (!forPrint && view == this && setup.chartType == 1) {
-            // A spline's shape near the window's edges depends on points beyond
-            // them, so only straight lines are cut to the window.
-            const PointSpan whole { 0, int(points.size()) };
-            screenLines.push_back({ series, std::move(points), whole });
-        }
+        linePointsOf[i] = linePoints(*workLine);
+        if (!ownLines)
+            series->replace(linePointsOf[i]);
 
         if (withStates) {
             const BandPoints band = bandPoints(*workLine, *workState);
@@ -151,8 +166,10 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         }
         chart->addSeries(series);
         lineSeries[i] = series;
-        if (first)
+        if (first) {
             firstSeries = series;
+            firstLine = i;
+        }
     }
     if (!firstSeries) {
         chart->deleteLater();
@@ -169,6 +186,12 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     stoppedOutline = stopped;
 
     auto *timeAxis = new QDateTimeAxis();
+    // The whole range of the first line, as its series would give it from its
+    // points; every line shares it.
+    const QVector<QPointF> &firstPoints = linePointsOf[firstLine];
+    if (!firstPoints.isEmpty() && firstPoints.last().x() > firstPoints.first().x())
+        timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(msFromValue(firstPoints.first().x())),
+            QDateTime::fromMSecsSinceEpoch(msFromValue(firstPoints.last().x())));
     // The label format follows the visible window: updateTimeAxis, through updateLegend.
     timeAxis->setLabelsAngle(270);
     timeAxis->setTickCount(31);
@@ -182,7 +205,9 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     setPointSizeIfValid(axisFont, width / 140);
     timeAxis->setLabelsFont(axisFont);
     chart->addAxis(timeAxis, Qt::AlignBottom);
-    firstSeries->attachAxis(timeAxis);
+    for (QLineSeries *series : lineSeries)
+        if (series)
+            series->attachAxis(timeAxis);
     if (greenArea) {
         greenArea->attachAxis(timeAxis);
         redArea->attachAxis(timeAxis);
@@ -216,6 +241,12 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         series->attachAxis(axis);
         if (!forPrint)
             connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
+    }
+    if (ownLines) {
+        auto *drawn = new ChartLines(chart);
+        for (int i = 0; i < lines; ++i)
+            if (lineSeries[i])
+                drawn->addLine(lineSeries[i], std::move(linePointsOf[i]));
     }
 
     if (greenArea) {
@@ -254,10 +285,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         legend->refresh();
 
     if (view == this)
-        wholeLines = screenLines;
+        hoveredLine = nullptr;
     if (setup.viewBegin != setup.rangeBegin || setup.viewEnd != setup.rangeEnd) {
-        if (view == this)
-            cropToWindow(setup.viewBegin, setup.viewEnd);
         QRectF plot = chart->plotArea();
         plot.setLeft(chart->mapToPosition(QPointF(setup.viewBegin, 0)).x());
         plot.setRight(chart->mapToPosition(QPointF(setup.viewEnd, 0)).x());
@@ -283,22 +312,6 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
     updateTimeAxis(chart, begin, end);
     if (ChartLegend *legend = ChartLegend::of(chart))
         legend->refresh();
-}
-
-void TXChartClass::cropToWindow(qint64 begin, qint64 end)
-{
-    for (WholeLine &line : wholeLines) {
-        if (!line.series)
-            continue;
-        const PointSpan span = windowPoints(line.points, begin, end);
-        if (span.first == line.shown.first && span.count == line.shown.count)
-            continue;
-        line.shown = span;
-        // Told of the new points, the chart would lay the line out twice:
-        // now and again at the change of the window that follows.
-        const QSignalBlocker quiet(line.series);
-        line.series->replace(line.points.mid(span.first, span.count));
-    }
 }
 
 void TXChartClass::s_enableLine()
@@ -372,6 +385,7 @@ void TXChartClass::mousePressEvent(QMouseEvent *event)
         lastMouseX = qRound(event->localPos().x());
         // A drag starts: the box would stay where it is while its point moves away.
         toolTip->hide();
+        hoveredLine = nullptr;
     }
 }
 
@@ -390,7 +404,6 @@ void TXChartClass::mouseMoveEvent(QMouseEvent *event)
                 left, right))
             return;
         updateLegend(c, left, right);
-        cropToWindow(left, right);
         c->scroll(dx, 0);
         setup.viewBegin = left;
         setup.viewEnd = right;
@@ -399,7 +412,35 @@ void TXChartClass::mouseMoveEvent(QMouseEvent *event)
     }
     if (setup.flags & kFlagDryMate)
         updateStateLabel(event->localPos());
+    updateHover(event->localPos());
     QChartView::mouseMoveEvent(event);
+}
+
+void TXChartClass::updateHover(const QPointF &pos)
+{
+    QChart *c = chart();
+    const ChartLines *drawn = ChartLines::of(c);
+    if (!drawn)
+        return;
+    const QPointF at = c->mapFromScene(mapToScene(pos.toPoint()));
+    QXYSeries *line = pos.x() < 0 ? nullptr : drawn->lineAt(at);
+    if (line == hoveredLine)
+        return;
+    if (QXYSeries *left = hoveredLine) {
+        hoveredLine = nullptr;
+        emit left->hovered(c->mapToValue(at, left), false);
+    }
+    hoveredLine = line;
+    if (line)
+        emit line->hovered(c->mapToValue(at, line), true);
+}
+
+bool TXChartClass::viewportEvent(QEvent *event)
+{
+    // The pointer left the view: off every line.
+    if (event->type() == QEvent::Leave)
+        updateHover(QPointF(-1, -1));
+    return QChartView::viewportEvent(event);
 }
 
 void TXChartClass::updateStateLabel(const QPointF &pos)
@@ -431,7 +472,6 @@ void TXChartClass::wheelEvent(QWheelEvent *event)
     switch (z.result) {
     case WheelZoom::Apply:
         updateLegend(c, z.tL, z.tR);
-        cropToWindow(z.tL, z.tR);
         c->zoomIn(QRectF(z.left, plot.y(), z.right - z.left, plot.height()));
         setup.viewBegin = z.tL;
         setup.viewEnd = z.tR;
@@ -440,7 +480,6 @@ void TXChartClass::wheelEvent(QWheelEvent *event)
         if (!forward) {
             // The chart returns to the whole range; the window and the legend follow
             // it, or they would describe a window no longer shown.
-            cropToWindow(setup.rangeBegin, setup.rangeEnd);
             c->zoomReset();
             setup.viewBegin = setup.rangeBegin;
             setup.viewEnd = setup.rangeEnd;

@@ -32,7 +32,6 @@ bool TXChartClass::keyStep(KeyStep step)
     if (next == view)
         return false;
     updateLegend(c, next.begin, next.end);
-    cropToWindow(next.begin, next.end);
     // From the whole range, as a build zooms to the stored window.
     c->zoomReset();
     if (next != range) {

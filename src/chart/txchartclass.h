@@ -76,6 +76,7 @@ protected:
     void mousePressEvent(QMouseEvent *event) override;
     void mouseMoveEvent(QMouseEvent *event) override;
     void wheelEvent(QWheelEvent *event) override;
+    bool viewportEvent(QEvent *event) override;
 
 public:
     QWidget *dialogParent;
@@ -138,19 +139,12 @@ private:
     QLineSeries *newOutline(QChart *chart);
     // The dryMate state under the mouse position pos of the view.
     void updateStateLabel(const QPointF &pos);
-    // The displayed lines of the chart on screen with all their points. Each
-    // series holds only the points that draw the visible window: the chart
-    // lays out and paints every point of a series at each zoom or drag step.
-    struct WholeLine {
-        QPointer<QXYSeries> series;
-        QVector<QPointF> points;
-        PointSpan shown;
-    };
-    QVector<WholeLine> wholeLines;
-    // Gives the series of the screen chart the points of the window [begin,
-    // end]. Called just before the chart's window changes to it, which lays
-    // the lines out again anyway.
-    void cropToWindow(qint64 begin, qint64 end);
+    // The straight line under the pointer, whose hover box is shown; lines
+    // drawn by our own item report hovering through this (see updateHover).
+    QPointer<QXYSeries> hoveredLine;
+    // Tells the line under the view position pos, and the one it left, that
+    // the pointer is over it or has gone, as the chart's series do.
+    void updateHover(const QPointF &pos);
 
 public:
 

@@ -32,23 +32,60 @@ LineStats lineStats(const LineData &line, LegendSpan span)
     const int d = qBound(0, span.d, kMaxSamples);
     if (e >= d)
         return st;
-    double lo = DBL_MAX, hi = -DBL_MAX, sum = 0.0;
+    // Four running sums and extremes: one chain of additions would wait for
+    // each sum before the next, and a drag step reads every sample of the window.
+    double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
+    double lo0 = DBL_MAX, lo1 = DBL_MAX, lo2 = DBL_MAX, lo3 = DBL_MAX;
+    double hi0 = -DBL_MAX, hi1 = -DBL_MAX, hi2 = -DBL_MAX, hi3 = -DBL_MAX;
     int k = 0;
-    for (int i = e; i < d; ++i) {
-        const double v = line.value[i];
-        if (isMissingSample(v))
+    int i = e;
+    const double *v = line.value;
+    for (; i + 4 <= d; i += 4) {
+        const double a = v[i], b = v[i + 1], c = v[i + 2], f = v[i + 3];
+        // Values this small are never the marker, so most groups need no test each.
+        if (std::fabs(a) < 1163005939.0 && std::fabs(b) < 1163005939.0 && std::fabs(c) < 1163005939.0
+            && std::fabs(f) < 1163005939.0) {
+            s0 += a;
+            s1 += b;
+            s2 += c;
+            s3 += f;
+            lo0 = a < lo0 ? a : lo0;
+            lo1 = b < lo1 ? b : lo1;
+            lo2 = c < lo2 ? c : lo2;
+            lo3 = f < lo3 ? f : lo3;
+            hi0 = a > hi0 ? a : hi0;
+            hi1 = b > hi1 ? b : hi1;
+            hi2 = c > hi2 ? c : hi2;
+            hi3 = f > hi3 ? f : hi3;
+            k += 4;
+            continue;
+        }
+        for (int j = i; j < i + 4; ++j) {
+            if (isMissingSample(v[j]))
+                continue;
+            ++k;
+            s0 += v[j];
+            lo0 = v[j] < lo0 ? v[j] : lo0;
+            hi0 = v[j] > hi0 ? v[j] : hi0;
+        }
+    }
+    for (; i < d; ++i) {
+        if (isMissingSample(v[i]))
             continue;
         ++k;
-        sum += v;
-        lo = v < lo ? v : lo;
-        hi = v > hi ? v : hi;
+        s0 += v[i];
+        lo0 = v[i] < lo0 ? v[i] : lo0;
+        hi0 = v[i] > hi0 ? v[i] : hi0;
     }
-    if (std::fabs(lo - DBL_MAX) < 1e-7 || std::fabs(hi + DBL_MAX) < 1e-7)
+    const double sum = (s0 + s1) + (s2 + s3);
+    const double low = qMin(qMin(lo0, lo1), qMin(lo2, lo3));
+    const double high = qMax(qMax(hi0, hi1), qMax(hi2, hi3));
+    if (std::fabs(low - DBL_MAX) < 1e-7 || std::fabs(high + DBL_MAX) < 1e-7)
         return st;
     st.valid = true;
-    st.min = lo;
+    st.min = low;
     st.avg = sum / k;
-    st.max = hi;
+    st.max = high;
     return st;
 }
 

@@ -1,0 +1,67 @@
+#pragma once
+
+#include <QGraphicsObject>
+#include <QImage>
+#include <QPointer>
+#include <QVector>
+#include <QtCharts/QChart>
+#include <QtCharts/QXYSeries>
+
+QT_CHARTS_USE_NAMESPACE
+
+// Draws the straight lines of a chart. Their series stay in the chart, without
+// points, for the axes, the names and the colours; the points are kept here.
+// Qt's line item lays out and strokes every point of a series again at each
+// change of the window (its hover shape alone is a stroked path of all of
+// them) and draws each segment on its own; this item maps only the points of
+// the visible window when it paints and draws each line as one polyline.
+class ChartLines : public QGraphicsObject
+{
+    Q_OBJECT
+
+public:
+    enum { Type = UserType + 0x7A2 };
+
+    // A child item of chart, above the state band and below the legend.
+    explicit ChartLines(QChart *chart);
+
+    // Draws points (time in ms, value) with the series' pen through the
+    // series' axes. Lines are drawn in the order they are added.
+    void addLine(QXYSeries *series, QVector<QPointF> points);
+    // The points drawn for series; empty when it is not one of this item's.
+    QVector<QPointF> points(const QXYSeries *series) const;
+    // The line drawn under pos (chart coordinates), the one on top when lines
+    // cross; null when none passes within reach of the pointer.
+    QXYSeries *lineAt(const QPointF &pos) const;
+
+    // The lines item of chart, or null when it has none.
+    static ChartLines *of(const QChart *chart);
+
+    int type() const override { return Type; }
+    QRectF boundingRect() const override;
+    void paint(QPainter *painter, const QStyleOptionGraphicsItem *option, QWidget *widget) override;
+
+private:
+    struct Line {
+        QPointer<QXYSeries> series;
+        QVector<QPointF> points;
+    };
+    // Pixel = value * scale + offset, per coordinate, as the series' axes map it now.
+    struct Mapping {
+        QPointF scale;
+        QPointF offset;
+        QPointF map(const QPointF &v) const
+        {
+            return QPointF(v.x() * scale.x() + offset.x(), v.y() * scale.y() + offset.y());
+        }
+    };
+    bool mapping(const Line &line, Mapping &m) const;
+    void plotAreaChanged(const QRectF &plot);
+    void repaint();
+
+    QChart *m_chart;
+    QRectF m_plot;
+    QVector<Line> m_lines;
+    QVector<QPointF> m_mapped; // reused by every paint
+    QImage m_layer; // the thin lines of a paint, reused while the plot keeps its size
+};
