@@ -505,6 +505,10 @@ void TestChartCore::thinPolyline_data()
         << QVector<QPointF> { { 7.5, 3 }, { 7.5, 15 } } << QPoint(7, 9) << QPoint(8, 9) << 12 * 255;
     QTest::newRow("steep, bent: the joint's row drawn once")
         << QVector<QPointF> { { 2.5, 2 }, { 3.5, 10 }, { 2.5, 18 } } << QPoint(-1, -1) << QPoint(10, 10) << 16 * 255;
+    Points wavy; // a quarter pixel apart, each step shorter than a pixel both ways
+    for (int k = 0; k <= 40; ++k)
+        wavy << QPointF(2 + k * 0.25, k % 2 ? 10.9 : 10.6);
+    QTest::newRow("dense and wavy: every column drawn") << wavy << QPoint(-1, -1) << QPoint(5, 5) << 10 * 255;
     QTest::newRow("far outside on both sides")
         << QVector<QPointF> { { -1e12, 10.5 }, { 1e12, 10.5 } } << QPoint(0, 10) << QPoint(0, 9) << 20 * 255;
     QTest::newRow("wholly outside") << QVector<QPointF> { { -50, -50 }, { -10, 30 }, { 1e300, 1e300 } }

@@ -91,6 +91,22 @@ void drawThinPolyline(QImage &layer, const QPointF *points, int count, QRgb rgb)
     if (layer.format() != QImage::Format_ARGB32_Premultiplied || layer.isNull() || count < 2)
         return;
     const Layer l { layer.bits(), layer.bytesPerLine(), layer.width(), layer.height(), rgb | 0xff000000u };
-    for (int k = 1; k < count; ++k)
-        l.segment(points[k - 1], points[k]);
+    // A segment shorter than a pixel either way may cover no column and no
+    // row, and a dense line would show gaps where such a segment crosses into
+    // the next column. Points within a pixel of the last one drawn to are
+    // passed over, which moves the line by less than a pixel.
+    QPointF last = points[0];
+    bool skipped = false;
+    for (int k = 1; k < count; ++k) {
+        const QPointF q = points[k];
+        if (std::fabs(q.x() - last.x()) < 1.0 && std::fabs(q.y() - last.y()) < 1.0) {
+            skipped = true;
+            continue;
+        }
+        l.segment(last, q);
+        last = q;
+        skipped = false;
+    }
+    if (skipped)
+        l.segment(last, points[count - 1]);
 }
