@@ -67,6 +67,7 @@ private slots:
     void legendSpan();
     void legendNames();
     void lineStatsOverLongWindows();
+    void legendCacheGivesTheSameFigures();
     void thinPolyline_data();
     void thinPolyline();
     void legendNumbersAndBareNames();
@@ -490,6 +491,46 @@ void TestChartCore::lineStatsOverLongWindows()
     QVERIFY(std::isnan(lineStats(*withNan, LegendSpan { 0, 8 }).avg));
 }
 
+
+// Whole blocks of a window come from the cache: the figures are those without
+// it to the last bit, for windows on and off the blocks' edges.
+void TestChartCore::legendCacheGivesTheSameFigures()
+{
+    constexpr int B = LegendCache::kBlock;
+    Values values;
+    for (int k = 0; k < 12 * B + 37; ++k)
+        values << std::sin(k * 0.37) * 1000 + k * 1e-3;
+    for (int k : { 3, B, 5 * B - 1, 7 * B + 100 })
+        values[k] = kMissingValue;
+    for (int k = 9 * B; k < 10 * B; ++k) // a block without any value
+        values[k] = kMissingValue;
+    auto line = makeLine(secondsMs(values.size()), values);
+    auto cache = std::make_unique<LegendCache>();
+    const int n = values.size();
+    const QVector<LegendSpan> spans { { 0, n }, { 1, n - 1 }, { B, 2 * B }, { B - 1, 2 * B + 1 }, { 3, B + 2 },
+        { 9 * B, 10 * B }, { 9 * B - 5, 10 * B + 5 }, { 2 * B + 7, 11 * B + 3 }, { 0, n } };
+    auto same = [](const LineStats &a, const LineStats &b) {
+        return a.valid == b.valid && std::memcmp(&a.min, &b.min, sizeof a.min) == 0
+            && std::memcmp(&a.avg, &b.avg, sizeof a.avg) == 0 && std::memcmp(&a.max, &b.max, sizeof a.max) == 0;
+    };
+    for (const LegendSpan &span : spans) {
+        const LineStats plain = lineStats(*line, span);
+        const QByteArray where = QByteArray::number(span.e) + ".." + QByteArray::number(span.d);
+        QVERIFY2(same(lineStats(*line, span, cache.get(), 2), plain), where); // filled here, or read
+        QVERIFY2(same(lineStats(*line, span, cache.get(), 2), plain), where);
+    }
+    QVERIFY(!lineStats(*line, { 9 * B, 10 * B }, cache.get(), 2).valid);
+
+    // New samples: once cleared, the cache gives their figures.
+    for (int k = 0; k < n; ++k)
+        line->value[k] = 7;
+    cache->clear();
+    const LineStats st = lineStats(*line, { 0, n }, cache.get(), 2);
+    QVERIFY(st.valid);
+    QCOMPARE(st.min, 7.0);
+    QCOMPARE(st.max, 7.0);
+    QCOMPARE(st.avg, 7.0);
+}
 
 void TestChartCore::thinPolyline_data()
 {

@@ -73,6 +73,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         if (lineData[i]->count <= 7)
             return;
 
+    legendCache.clear();
     auto *chart = new QChart();
     const int width = view->width();
     QFont legendFont = chart->legend()->font();
@@ -300,7 +301,7 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
     if (!chart)
         return;
     const QList<QAbstractSeries *> series = chart->series();
-    const QStringList names = legendNames(*this, begin, end);
+    const QStringList names = legendNames(*this, begin, end, &legendCache);
     // The chart may stem from an earlier record (a later build stopped early):
     // only the series that are there get a name.
     int j = (setup.flags & kFlagDryMate) ? 2 : 0;

@@ -5,6 +5,7 @@
 #include "core/chartdata.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
+#include "core/legendstats.h"
 #include "core/taskhost.h"
 #include "import/core/samplingkind.h"
 
@@ -139,6 +140,9 @@ private:
     QLineSeries *newOutline(QChart *chart);
     // The dryMate state under the mouse position pos of the view.
     void updateStateLabel(const QPointF &pos);
+    // Block figures of the legend, kept from one window step to the next;
+    // cleared by every build, as the samples may have changed.
+    LegendCache legendCache;
     // The straight line under the pointer, whose hover box is shown; lines
     // drawn by our own item report hovering through this (see updateHover).
     QPointer<QXYSeries> hoveredLine;

@@ -3,6 +3,7 @@
 #include "chartreduction.h"
 
 #include <cfloat>
+#include <algorithm>
 #include <cmath>
 
 LegendSpan legendSpan(const LineData &line0, int64_t beginMs, int64_t endMs)
@@ -25,22 +26,17 @@ LegendSpan legendSpan(const LineData &line0, int64_t beginMs, int64_t endMs)
     return s;
 }
 
-LineStats lineStats(const LineData &line, LegendSpan span)
+// Sum, extremes and count of the values in [from, to), missing ones skipped.
+static LegendCache::Figures scan(const double *v, int from, int to)
 {
-    LineStats st;
-    const int e = qBound(0, span.e, kMaxSamples);
-    const int d = qBound(0, span.d, kMaxSamples);
-    if (e >= d)
-        return st;
     // Four running sums and extremes: one chain of additions would wait for
-    // each sum before the next, and a drag step reads every sample of the window.
+    // each sum before the next.
     double s0 = 0, s1 = 0, s2 = 0, s3 = 0;
     double lo0 = DBL_MAX, lo1 = DBL_MAX, lo2 = DBL_MAX, lo3 = DBL_MAX;
     double hi0 = -DBL_MAX, hi1 = -DBL_MAX, hi2 = -DBL_MAX, hi3 = -DBL_MAX;
     int k = 0;
-    int i = e;
-    const double *v = line.value;
-    for (; i + 4 <= d; i += 4) {
+    int i = from;
+    for (; i + 4 <= to; i += 4) {
         const double a = v[i], b = v[i + 1], c = v[i + 2], f = v[i + 3];
         // Values this small are never the marker, so most groups need no test each.
         if (std::fabs(a) < 1163005939.0 && std::fabs(b) < 1163005939.0 && std::fabs(c) < 1163005939.0
@@ -69,7 +65,7 @@ LineStats lineStats(const LineData &line, LegendSpan span)
             hi0 = v[j] > hi0 ? v[j] : hi0;
         }
     }
-    for (; i < d; ++i) {
+    for (; i < to; ++i) {
         if (isMissingSample(v[i]))
             continue;
         ++k;
@@ -77,16 +73,74 @@ LineStats lineStats(const LineData &line, LegendSpan span)
         lo0 = v[i] < lo0 ? v[i] : lo0;
         hi0 = v[i] > hi0 ? v[i] : hi0;
     }
-    const double sum = (s0 + s1) + (s2 + s3);
-    const double low = qMin(qMin(lo0, lo1), qMin(lo2, lo3));
-    const double high = qMax(qMax(hi0, hi1), qMax(hi2, hi3));
-    if (std::fabs(low - DBL_MAX) < 1e-7 || std::fabs(high + DBL_MAX) < 1e-7)
+    LegendCache::Figures f;
+    f.sum = (s0 + s1) + (s2 + s3);
+    f.min = qMin(qMin(lo0, lo1), qMin(lo2, lo3));
+    f.max = qMax(qMax(hi0, hi1), qMax(hi2, hi3));
+    f.count = k;
+    return f;
+}
+
+static void add(LegendCache::Figures &to, const LegendCache::Figures &f)
+{
+    to.sum += f.sum;
+    to.min = f.min < to.min ? f.min : to.min;
+    to.max = f.max > to.max ? f.max : to.max;
+    to.count += f.count;
+}
+
+LegendCache::LegendCache()
+    : m_blocks(new Figures[size_t(kLineCount) * kBlocks])
+    , m_known(new bool[size_t(kLineCount) * kBlocks])
+{
+    clear();
+}
+
+LegendCache::~LegendCache() = default;
+
+void LegendCache::clear()
+{
+    std::fill(m_known.get(), m_known.get() + size_t(kLineCount) * kBlocks, false);
+}
+
+LineStats lineStats(const LineData &line, LegendSpan span, LegendCache *cache, int lineIndex)
+{
+    LineStats st;
+    const int e = qBound(0, span.e, kMaxSamples);
+    const int d = qBound(0, span.d, kMaxSamples);
+    if (e >= d)
+        return st;
+    // Whole blocks between the ends are added as blocks, whether or not the
+    // cache knows them, so that the figures are the same to the last bit.
+    constexpr int B = LegendCache::kBlock;
+    const int firstBlock = (e + B - 1) / B, endBlock = d / B;
+    LegendCache::Figures all;
+    if (firstBlock >= endBlock) {
+        all = scan(line.value, e, d);
+    } else {
+        all = scan(line.value, e, firstBlock * B);
+        const bool cached = cache && lineIndex >= 0 && lineIndex < kLineCount;
+        for (int b = firstBlock; b < endBlock; ++b)
+            add(all, cached ? cache->block(lineIndex, b, line) : scan(line.value, b * B, b * B + B));
+        add(all, scan(line.value, endBlock * B, d));
+    }
+    if (std::fabs(all.min - DBL_MAX) < 1e-7 || std::fabs(all.max + DBL_MAX) < 1e-7)
         return st;
     st.valid = true;
-    st.min = low;
-    st.avg = sum / k;
-    st.max = high;
+    st.min = all.min;
+    st.avg = all.sum / all.count;
+    st.max = all.max;
     return st;
+}
+
+const LegendCache::Figures &LegendCache::block(int line, int b, const LineData &data)
+{
+    const size_t at = size_t(line) * kBlocks + size_t(b);
+    if (!m_known[at]) {
+        m_blocks[at] = scan(data.value, b * kBlock, b * kBlock + kBlock);
+        m_known[at] = true;
+    }
+    return m_blocks[at];
 }
 
 QString legendName(const QString &name, const QString &unit, const LineStats &stats, bool first)
@@ -100,7 +154,7 @@ QString legendName(const QString &name, const QString &unit, const LineStats &st
             QString::number(stats.max, 'f', 2), unit);
 }
 
-QStringList legendNames(const ChartData &data, int64_t beginMs, int64_t endMs)
+QStringList legendNames(const ChartData &data, int64_t beginMs, int64_t endMs, LegendCache *cache)
 {
     const ChartSetup &s = data.setup;
     const LegendSpan span = legendSpan(*data.lineData[0], beginMs, endMs);
@@ -110,7 +164,7 @@ QStringList legendNames(const ChartData &data, int64_t beginMs, int64_t endMs)
     for (int i = 0; i < n; ++i) {
         if (!(s.lineFlags[i] & kLineShown))
             continue;
-        const LineStats st = lineStats(*data.lineData[i], span);
+        const LineStats st = lineStats(*data.lineData[i], span, cache, i);
         names << legendName(fieldText(s.lineName[i], 32), fieldText(s.lineUnit[i], 8), st, first);
         if (st.valid)
             first = false;

@@ -5,6 +5,8 @@
 #include "chartdata.h"
 
 #include <QString>
+#include <cfloat>
+#include <memory>
 #include <QStringList>
 
 // Index span [e, d) of the window [beginMs, endMs) on line 0's times: e is the
@@ -23,11 +25,42 @@ struct LineStats {
     double avg = 0.0;
     double max = 0.0;
 };
+// The figures of fixed blocks of samples, kept from one legend update to the
+// next: a window step then reads only the samples at the window's ends, not
+// all of them. Must be cleared whenever the samples may have changed.
+class LegendCache
+{
+public:
+    static constexpr int kBlock = 256;
+    static constexpr int kBlocks = kMaxSamples / kBlock;
+    struct Figures {
+        double sum = 0.0;
+        double min = DBL_MAX;
+        double max = -DBL_MAX;
+        int count = 0;
+    };
+
+    LegendCache(); // its buffers are allocated here, once
+    ~LegendCache();
+    LegendCache(const LegendCache &) = delete;
+    LegendCache &operator=(const LegendCache &) = delete;
+
+    void clear();
+    // Block b of line number `line`, whose samples are data's.
+    const Figures &block(int line, int b, const LineData &data);
+
+private:
+    std::unique_ptr<Figures[]> m_blocks;
+    std::unique_ptr<bool[]> m_known;
+};
+
 // Statistics of line over the indices [span.e, span.d), missing values skipped.
-LineStats lineStats(const LineData &line, LegendSpan span);
+// With a cache, whole blocks come from it (the line being number lineIndex);
+// the result is the same to the last bit with or without one.
+LineStats lineStats(const LineData &line, LegendSpan span, LegendCache *cache = nullptr, int lineIndex = -1);
 
 // Legend name of one line; the first line with figures carries the words.
 QString legendName(const QString &name, const QString &unit, const LineStats &stats, bool first);
 
 // Legend names of the displayed lines of data, in line order, for the window.
-QStringList legendNames(const ChartData &data, int64_t beginMs, int64_t endMs);
+QStringList legendNames(const ChartData &data, int64_t beginMs, int64_t endMs, LegendCache *cache = nullptr);
