@@ -158,12 +158,11 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
             m_mapped[k] = m.map(from[k]);
         if (toLayer) {
             drawThinPolyline(m_layer, m_mapped.constData(), span.count, pen.color().rgb());
-        } else if (pen.widthF() <= 1) {
-            painter->setPen(pen);
-            painter->drawPolyline(m_mapped.constData(), span.count);
         } else {
-            // A wide pen strokes a polyline as one outline whose thousands of
-            // overlaps take the rasterizer seconds; segment by segment is fast.
+            // Segment by segment, as Qt's own series draw: a pen wider than a
+            // device pixel (a wide line, a scaled or printed chart) would
+            // stroke a polyline as one outline whose thousands of overlaps
+            // take the rasterizer seconds.
             painter->setPen(pen);
             for (int k = 1; k < span.count; ++k)
                 painter->drawLine(m_mapped[k - 1], m_mapped[k]);
