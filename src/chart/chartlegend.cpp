@@ -1,5 +1,7 @@
 #include "chartlegend.h"
 
+#include "chartitem.h"
+
 #include <QFontMetricsF>
 #include <QPainter>
 #include <QtMath>
@@ -28,12 +30,7 @@ void ChartLegend::addSeries(QXYSeries *series)
 
 ChartLegend *ChartLegend::of(const QChart *chart)
 {
-    if (!chart)
-        return nullptr;
-    for (QGraphicsItem *item : chart->childItems())
-        if (auto *legend = qgraphicsitem_cast<ChartLegend *>(item))
-            return legend;
-    return nullptr;
+    return chartItemOf<ChartLegend>(chart);
 }
 
 void ChartLegend::refresh()

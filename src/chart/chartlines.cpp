@@ -1,5 +1,6 @@
 #include "chartlines.h"
 
+#include "chartitem.h"
 #include "core/chartreduction.h"
 #include "core/thinlines.h"
 
@@ -45,12 +46,7 @@ QVector<QPointF> ChartLines::points(const QXYSeries *series) const
 
 ChartLines *ChartLines::of(const QChart *chart)
 {
-    if (!chart)
-        return nullptr;
-    for (QGraphicsItem *item : chart->childItems())
-        if (auto *lines = qgraphicsitem_cast<ChartLines *>(item))
-            return lines;
-    return nullptr;
+    return chartItemOf<ChartLines>(chart);
 }
 
 void ChartLines::plotAreaChanged(const QRectF &plot)
