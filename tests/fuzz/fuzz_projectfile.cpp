@@ -94,20 +94,25 @@ private:
     };
 
     // Raw deflate of b, not final, ending on a byte boundary with a fresh window.
+    // One small compressor serves every piece: how well the fuzzer's bytes
+    // compress does not matter, setting up a full-size one per piece did.
     static QByteArray deflatePiece(const QByteArray &b)
     {
         if (b.isEmpty())
             return {};
-        z_stream z {};
-        deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(b.size()))) + 16, '\0');
+        static z_stream z = [] {
+            z_stream s {};
+            deflateInit2(&s, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+            return s;
+        }();
+        deflateReset(&z);
+        QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(b.size()))) + 16, Qt::Uninitialized);
         z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(b.constData()));
         z.avail_in = static_cast<uInt>(b.size());
         z.next_out = reinterpret_cast<Bytef *>(out.data());
         z.avail_out = static_cast<uInt>(out.size());
         deflate(&z, Z_FULL_FLUSH);
         out.truncate(out.size() - static_cast<int>(z.avail_out));
-        deflateEnd(&z);
         return out;
     }
 
@@ -172,6 +177,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
     FixedAnswerHost host(true);
-    ProjectFile::read(buffer, fuzzDocument(), host);
+    // One set of buffers for all inputs: a fresh 4 MiB buffer per input cost
+    // more in page faults and sanitizer bookkeeping than the read itself.
+    static ProjectFile::ReadBuffers buffers;
+    ProjectFile::read(buffer, fuzzDocument(), host, nullptr, &buffers);
     return 0;
 }
