@@ -131,29 +131,31 @@ static Buffer allocateBuffer(size_t bytes)
 ReadBuffers::~ReadBuffers()
 {
     releaseBlock();
-    std::free(m_inner);
+    std::free(m_inner.data);
 }
 
 void ReadBuffers::releaseBlock()
 {
-    std::free(m_block);
-    m_block = nullptr;
-    m_blockSize = 0;
+    std::free(m_block.data);
+    m_block = Area();
 }
 
-char *ReadBuffers::take(char *&buffer, size_t &size, size_t bytes)
+char *ReadBuffers::take(Area &area, size_t bytes)
 {
-    if (buffer && size >= bytes) {
+    if (area.data && area.size >= bytes) {
         // What lies beyond this read's bytes stays out of bounds for the
         // address sanitizer, as it would in a buffer of exactly this size.
-        ASAN_UNPOISON_MEMORY_REGION(buffer, bytes);
-        ASAN_POISON_MEMORY_REGION(buffer + bytes, size - bytes);
-        return buffer;
+        if (bytes > area.used)
+            ASAN_UNPOISON_MEMORY_REGION(area.data + area.used, bytes - area.used);
+        else
+            ASAN_POISON_MEMORY_REGION(area.data + bytes, area.used - bytes);
+        area.used = bytes;
+        return area.data;
     }
-    std::free(buffer);
-    buffer = allocateBuffer(bytes).release();
-    size = buffer ? bytes : 0;
-    return buffer;
+    std::free(area.data);
+    area.data = allocateBuffer(bytes).release();
+    area.size = area.used = area.data ? bytes : 0;
+    return area.data;
 }
 
 // --- reading

@@ -40,17 +40,20 @@ public:
 
     // The compressed block and the inflated content, at least bytes long; null
     // when that much memory cannot be had.
-    char *block(size_t bytes) { return take(m_block, m_blockSize, bytes); }
-    char *inner(size_t bytes) { return take(m_inner, m_innerSize, bytes); }
+    char *block(size_t bytes) { return take(m_block, bytes); }
+    char *inner(size_t bytes) { return take(m_inner, bytes); }
     void releaseBlock();
 
 private:
-    static char *take(char *&buffer, size_t &size, size_t bytes);
+    struct Area {
+        char *data = nullptr;
+        size_t size = 0; // allocated
+        size_t used = 0; // by the last read
+    };
+    static char *take(Area &area, size_t bytes);
 
-    char *m_block = nullptr;
-    size_t m_blockSize = 0;
-    char *m_inner = nullptr;
-    size_t m_innerSize = 0;
+    Area m_block;
+    Area m_inner;
 };
 
 // Reads a project from dev into data: the record, the lines in use (the others
