@@ -63,7 +63,8 @@ public:
         static const QByteArray zeroChunkPacked = deflatePiece(zeroChunk, 1);
         static const uLong zeroChunkAdler = adler32(1, reinterpret_cast<const Bytef *>(zeroChunk.constData()), kChunk);
         QByteArray out(4, '\0');
-        out.reserve(static_cast<int>(m_size / kChunk + 1) * zeroChunkPacked.size() + 2 * m_bytes + 64 * m_pieces.size());
+        out.reserve(static_cast<int>(m_size / kChunk + 1) * zeroChunkPacked.size() + 2 * m_bytes
+            + 64 * m_pieces.size());
         qToBigEndian<quint32>(static_cast<quint32>(m_size), out.data());
         out.append("\x78\x01", 2);
         uLong adler = 1;
@@ -116,7 +117,8 @@ private:
         } else {
             deflateReset(z);
         }
-        QByteArray out(static_cast<int>(deflateBound(z, static_cast<uLong>(b.size()))) + 16, Qt::Uninitialized);
+        QByteArray out(
+            static_cast<int>(deflateBound(z, static_cast<uLong>(b.size()))) + 16, Qt::Uninitialized);
         z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(b.constData()));
         z->avail_in = static_cast<uInt>(b.size());
         z->next_out = reinterpret_cast<Bytef *>(out.data());

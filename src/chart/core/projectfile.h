@@ -66,8 +66,8 @@ private:
 // needs, whatever the file claims.
 // Progress: (1, 255) once the header is accepted, (31, 255), (255, 255).
 // buffers, when given, are used and kept instead of fresh ones.
-TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr,
-    ReadBuffers *buffers = nullptr);
+TaskResult read(
+    QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr, ReadBuffers *buffers = nullptr);
 
 // Writes data as a V1.4 project to dev and stamps saveTime. Fails with "Error
 // while writing file!" when dev refuses bytes.
