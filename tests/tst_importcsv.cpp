@@ -1,6 +1,7 @@
 // Zelmatic CSV samplings, local time, and their text dryMate companion set.
 #include "chart/txchartclass.h"
 #include "import/core/drymatecsvreader.h"
+#include "import/core/importtext.h"
 #include "import/core/zelmaticcsvreader.h"
 #include "import/core/zelmaticcsvwriter.h"
 #include "importfixtures.h"
@@ -122,6 +123,8 @@ private slots:
     void tooManyLines();
     void unreadableDatesSkipped();
     void hostileText();
+    void lineReaderBufferSizes_data();
+    void lineReaderBufferSizes();
 
     void textSet();
     void textSetOutcomes_data();
@@ -423,6 +426,71 @@ void TestImportCsv::unreadableDatesSkipped()
     QCOMPARE(d.script.shown[1].title, QStringLiteral("Trendolyx Error"));
     QCOMPARE(d.script.shown[1].text, r.notes[0]);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+}
+
+// The reader's first buffer is sized from the file: every line comes back
+// whole whether the file ends just below, at or above a buffer size, with or
+// without a last line end, and from a device whose size is unknown.
+void TestImportCsv::lineReaderBufferSizes_data()
+{
+    QTest::addColumn<int>("size");
+    QTest::addColumn<bool>("sequential");
+    for (const int size : { 0, 1, 4095, 4096, 4097, 8191, 8192, 70000, (1 << 20) + 5 })
+        for (const bool sequential : { false, true })
+            QTest::addRow("%d bytes%s", size, sequential ? ", sequential" : "") << size << sequential;
+}
+
+void TestImportCsv::lineReaderBufferSizes()
+{
+    QFETCH(int, size);
+    QFETCH(bool, sequential);
+    // Lines of growing length (some far longer than 4 KiB), cut at size, so that
+    // the last line may lack its line end.
+    QByteArray text;
+    for (int n = 0; text.size() < size; n = (n + 1) * 3)
+        text += QByteArray(n, char('a' + n % 26)) + '\n';
+    text.truncate(size);
+    QList<QByteArray> expected;
+    for (int from = 0; from < text.size();) {
+        const int end = text.indexOf('\n', from);
+        const int to = end < 0 ? text.size() : end + 1;
+        expected << text.mid(from, to - from);
+        from = to;
+    }
+
+    // A device that only hands its bytes out in order, like a pipe.
+    class Pipe : public QIODevice
+    {
+    public:
+        explicit Pipe(const QByteArray &bytes)
+            : m_bytes(bytes)
+        {
+        }
+        bool isSequential() const override { return true; }
+
+    protected:
+        qint64 readData(char *data, qint64 max) override
+        {
+            const qint64 n = qMin<qint64>(max, m_bytes.size() - m_at);
+            std::memcpy(data, m_bytes.constData() + m_at, size_t(n));
+            m_at += n;
+            return n;
+        }
+        qint64 writeData(const char *, qint64) override { return -1; }
+
+    private:
+        QByteArray m_bytes;
+        qint64 m_at = 0;
+    };
+    std::unique_ptr<QIODevice> device(sequential ? static_cast<QIODevice *>(new Pipe(text)) : new QBuffer(&text));
+    QVERIFY(device->open(QIODevice::ReadOnly));
+    ImportText::LineReader reader(*device);
+    QList<QByteArray> lines;
+    char *line = nullptr;
+    for (int n; (n = reader.next(line)) > 0;)
+        lines << QByteArray(line, n);
+    QCOMPARE(lines.size(), expected.size());
+    QVERIFY(lines == expected);
 }
 
 void TestImportCsv::textSet()

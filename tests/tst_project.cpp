@@ -149,6 +149,7 @@ private slots:
     void refusedFiles();
     void hugeClaimAllocatesNothing_data();
     void hugeClaimAllocatesNothing();
+    void reusedBuffersReadAlike();
     void failedSaveKeepsOldFile_data();
     void failedSaveKeepsOldFile();
     void saveAsWithoutResultKeepsName_data();
@@ -523,6 +524,50 @@ void TestProject::hugeClaimAllocatesNothing()
 
     QCOMPARE(r.kind, TaskResult::Warning);
     QCOMPARE(r.message, QStringLiteral("Error in Trendolyx project!"));
+}
+
+// Buffers kept across reads, as a batch or the fuzz target keeps them, grow,
+// shrink and survive a refused file, and every read fills the document exactly
+// as a read with fresh buffers does.
+void TestProject::reusedBuffersReadAlike()
+{
+    FixedAnswerHost host;
+    auto project = [&host](int lines, int count, bool dryMate, const char *header) {
+        ChartData d;
+        fillDocument(d, lines, count, dryMate);
+        if (header != ProjectFile::kHeaderV14)
+            return oldProject(d, header);
+        QByteArray bytes;
+        QBuffer out(&bytes);
+        out.open(QIODevice::WriteOnly);
+        ProjectFile::write(out, d, host);
+        return bytes;
+    };
+    QByteArray badSum = project(2, 300, false, ProjectFile::kHeaderV14);
+    badSum[badSum.size() - 1] = char(badSum.back() ^ 1);
+    const QVector<QByteArray> files { project(3, 5000, true, ProjectFile::kHeaderV13),
+        project(1, 100, false, ProjectFile::kHeaderV14), badSum, QByteArray("short"),
+        project(4, 20000, true, ProjectFile::kHeaderV14), project(0, 0, false, ProjectFile::kHeaderV14),
+        project(2, 300, false, ProjectFile::kHeaderV14) };
+
+    ChartData reused, fresh;
+    ProjectFile::ReadBuffers buffers;
+    for (int f = 0; f < files.size(); ++f) {
+        QByteArray bytes = files[f];
+        QBuffer a(&bytes), b(&bytes);
+        QVERIFY(a.open(QIODevice::ReadOnly) && b.open(QIODevice::ReadOnly));
+        const TaskResult withBuffers = ProjectFile::read(a, reused, host, nullptr, &buffers);
+        const TaskResult plain = ProjectFile::read(b, fresh, host);
+        QCOMPARE(withBuffers.kind, plain.kind);
+        QCOMPARE(withBuffers.message, plain.message);
+        QCOMPARE(withBuffers.ok(), f != 2 && f != 3);
+        QCOMPARE(raw(&reused.setup, sizeof(ChartSetup)).toHex(), raw(&fresh.setup, sizeof(ChartSetup)).toHex());
+        for (int i = 0; i < kLineCount; ++i)
+            QVERIFY2(std::memcmp(reused.lineData[i], fresh.lineData[i], sizeof(LineData)) == 0,
+                qPrintable(QStringLiteral("file %1, line %2").arg(f).arg(i)));
+        QCOMPARE(std::memcmp(reused.stateLog, fresh.stateLog, sizeof(StateLog)), 0);
+        QCOMPARE(std::memcmp(reused.parameters, fresh.parameters, sizeof(ParameterBlock)), 0);
+    }
 }
 
 void TestProject::failedSaveKeepsOldFile_data()

@@ -7,7 +7,9 @@
 #include "import/core/drymatecompanions.h"
 #include "import/core/zelmaticcsvreader.h"
 
+#include <QDir>
 #include <QFile>
+#include <QFileInfo>
 #include <QTemporaryDir>
 
 TX_FUZZ_INITIALIZE
@@ -19,11 +21,20 @@ static void writeFile(const QString &path, const QByteArray &bytes)
         f.write(bytes);
 }
 
+// Four files written per input cost more on a disk file system (truncation,
+// write-back on close) than reading them: a memory file system where there is one.
+static QString tmpfsTemplate()
+{
+    const QFileInfo shm(QStringLiteral("/dev/shm"));
+    const QString base = shm.isDir() && shm.isWritable() ? shm.filePath() : QDir::tempPath();
+    return base + QStringLiteral("/fuzz_companions-XXXXXX");
+}
+
 extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
 {
     if (size < 1)
         return 0;
-    static QTemporaryDir dir;
+    static QTemporaryDir dir(tmpfsTemplate());
     if (!dir.isValid())
         return 0;
     const bool text = data[0] & 1;

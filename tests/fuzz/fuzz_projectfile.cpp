@@ -39,6 +39,7 @@ public:
             return;
         m_pieces.append({ b, 0 });
         m_size += b.size();
+        m_bytes += b.size();
     }
     void zeros(qint64 n)
     {
@@ -59,15 +60,17 @@ public:
     QByteArray compressed() const
     {
         static const QByteArray zeroChunk(kChunk, '\0');
-        static const QByteArray zeroChunkPacked = deflatePiece(zeroChunk);
+        static const QByteArray zeroChunkPacked = deflatePiece(zeroChunk, 1);
         static const uLong zeroChunkAdler = adler32(1, reinterpret_cast<const Bytef *>(zeroChunk.constData()), kChunk);
         QByteArray out(4, '\0');
+        out.reserve(static_cast<int>(m_size / kChunk + 1) * zeroChunkPacked.size() + 2 * m_bytes
+            + 64 * m_pieces.size());
         qToBigEndian<quint32>(static_cast<quint32>(m_size), out.data());
         out.append("\x78\x01", 2);
         uLong adler = 1;
         for (const Piece &piece : m_pieces) {
             if (piece.zeros == 0) {
-                out += deflatePiece(piece.bytes);
+                out += deflatePiece(piece.bytes, 0);
                 adler = adler32(adler, reinterpret_cast<const Bytef *>(piece.bytes.constData()), piece.bytes.size());
                 continue;
             }
@@ -76,7 +79,7 @@ public:
                 adler = adler32_combine(adler, zeroChunkAdler, kChunk);
             }
             const QByteArray rest = zeroChunk.left(static_cast<int>(piece.zeros % kChunk));
-            out += deflatePiece(rest);
+            out += deflatePiece(rest, 0);
             adler = adler32(adler, reinterpret_cast<const Bytef *>(rest.constData()), rest.size());
         }
         // The last block: empty, fixed codes, final.
@@ -94,25 +97,42 @@ private:
     };
 
     // Raw deflate of b, not final, ending on a byte boundary with a fresh window.
-    static QByteArray deflatePiece(const QByteArray &b)
+    // The fuzzer's bytes are stored (level 0), which decompresses fastest and
+    // needs no hash tables set up per piece; only the zero chunk made once at
+    // start-up is compressed (level 1).
+    static QByteArray deflatePiece(const QByteArray &b, int level)
     {
         if (b.isEmpty())
             return {};
-        z_stream z {};
-        deflateInit2(&z, 1, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
-        QByteArray out(static_cast<int>(deflateBound(&z, static_cast<uLong>(b.size()))) + 16, '\0');
-        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(b.constData()));
-        z.avail_in = static_cast<uInt>(b.size());
-        z.next_out = reinterpret_cast<Bytef *>(out.data());
-        z.avail_out = static_cast<uInt>(out.size());
-        deflate(&z, Z_FULL_FLUSH);
-        out.truncate(out.size() - static_cast<int>(z.avail_out));
-        deflateEnd(&z);
+        static z_stream stored = [] {
+            z_stream s {};
+            deflateInit2(&s, 0, Z_DEFLATED, -15, 1, Z_DEFAULT_STRATEGY);
+            return s;
+        }();
+        z_stream packed {};
+        z_stream *z = &stored;
+        if (level != 0) {
+            deflateInit2(&packed, level, Z_DEFLATED, -15, 8, Z_DEFAULT_STRATEGY);
+            z = &packed;
+        } else {
+            deflateReset(z);
+        }
+        QByteArray out(
+            static_cast<int>(deflateBound(z, static_cast<uLong>(b.size()))) + 16, Qt::Uninitialized);
+        z->next_in = reinterpret_cast<Bytef *>(const_cast<char *>(b.constData()));
+        z->avail_in = static_cast<uInt>(b.size());
+        z->next_out = reinterpret_cast<Bytef *>(out.data());
+        z->avail_out = static_cast<uInt>(out.size());
+        deflate(z, Z_FULL_FLUSH);
+        out.truncate(out.size() - static_cast<int>(z->avail_out));
+        if (z == &packed)
+            deflateEnd(z);
         return out;
     }
 
     QList<Piece> m_pieces;
     qint64 m_size = 0;
+    int m_bytes = 0; // of them not zero runs
 };
 
 static QByteArray frame(const QByteArray &compressed, bool v13)
@@ -172,6 +192,9 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     QBuffer buffer(&file);
     buffer.open(QIODevice::ReadOnly);
     FixedAnswerHost host(true);
-    ProjectFile::read(buffer, fuzzDocument(), host);
+    // One set of buffers for all inputs: a fresh 4 MiB buffer per input cost
+    // more in page faults and sanitizer bookkeeping than the read itself.
+    static ProjectFile::ReadBuffers buffers;
+    ProjectFile::read(buffer, fuzzDocument(), host, nullptr, &buffers);
     return 0;
 }

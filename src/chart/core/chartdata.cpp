@@ -41,7 +41,7 @@ uint32_t currentSaveTime()
     return static_cast<uint32_t>(s);
 }
 
-int32_t countRangeSamples(const ChartSetup &setup, const LineData &line0)
+TX_NO_COVERAGE int32_t countRangeSamples(const ChartSetup &setup, const LineData &line0)
 {
     const int n = qBound(0, line0.count, kMaxSamples);
     int32_t c = 0;

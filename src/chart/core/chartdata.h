@@ -130,6 +130,15 @@ void setFieldText(char *field, int n, const QString &text);
 // Current time for saveTime: seconds since 1970 UTC, 0xFFFFFFFF when it does not fit.
 uint32_t currentSaveTime();
 
+// Fuzzing builds trace every comparison for coverage. A loop over every sample
+// of a buffer with nothing for the fuzzer to find costs more there than the
+// rest of a read; such loops opt out.
+#if defined(__clang__) && __clang_major__ >= 13
+#define TX_NO_COVERAGE __attribute__((no_sanitize("coverage")))
+#else
+#define TX_NO_COVERAGE
+#endif
+
 // Number of samples k < count of line 0 with rangeBegin <= time[k] <= rangeEnd.
 int32_t countRangeSamples(const ChartSetup &setup, const LineData &line0);
 

@@ -19,6 +19,19 @@
 #include <io.h>
 #include <windows.h>
 #endif
+#if defined(__SANITIZE_ADDRESS__)
+#define TX_ADDRESS_SANITIZER 1
+#elif defined(__has_feature)
+#if __has_feature(address_sanitizer)
+#define TX_ADDRESS_SANITIZER 1
+#endif
+#endif
+#ifdef TX_ADDRESS_SANITIZER
+#include <sanitizer/asan_interface.h>
+#else
+#define ASAN_POISON_MEMORY_REGION(at, bytes) ((void)(at), (void)(bytes))
+#define ASAN_UNPOISON_MEMORY_REGION(at, bytes) ((void)(at), (void)(bytes))
+#endif
 
 namespace ProjectFile
 {
@@ -105,12 +118,44 @@ static Buffer allocateBuffer(size_t bytes)
         return Buffer(static_cast<char *>(std::malloc(bytes)));
     const size_t rounded = (bytes + kHugePage - 1) & ~(kHugePage - 1);
     Buffer buffer(static_cast<char *>(std::aligned_alloc(kHugePage, rounded)));
+    // Only the 2 MiB pages the buffer fills: a huge page for its last few bytes
+    // would clear 2 MiB to use a few KiB.
     if (buffer)
-        adviseHugePages(buffer.get(), rounded);
+        adviseHugePages(buffer.get(), bytes);
     return buffer;
 #else
     return Buffer(static_cast<char *>(std::malloc(bytes)));
 #endif
+}
+
+ReadBuffers::~ReadBuffers()
+{
+    releaseBlock();
+    std::free(m_inner.data);
+}
+
+void ReadBuffers::releaseBlock()
+{
+    std::free(m_block.data);
+    m_block = Area();
+}
+
+char *ReadBuffers::take(Area &area, size_t bytes)
+{
+    if (area.data && area.size >= bytes) {
+        // What lies beyond this read's bytes stays out of bounds for the
+        // address sanitizer, as it would in a buffer of exactly this size.
+        if (bytes > area.used)
+            ASAN_UNPOISON_MEMORY_REGION(area.data + area.used, bytes - area.used);
+        else
+            ASAN_POISON_MEMORY_REGION(area.data + bytes, area.used - bytes);
+        area.used = bytes;
+        return area.data;
+    }
+    std::free(area.data);
+    area.data = allocateBuffer(bytes).release();
+    area.size = area.used = area.data ? bytes : 0;
+    return area.data;
 }
 
 // --- reading
@@ -144,12 +189,20 @@ struct BlockCursor {
     }
 };
 
+// Before V1.4 the state codes above 9 were numbered one lower.
+TX_NO_COVERAGE static void renumberV13States(StateLog &log)
+{
+    for (int8_t &code : log.code)
+        if (code > 9)
+            code = int8_t(uint8_t(code) + 1);
+}
+
 static bool countInRange(int32_t count)
 {
     return count >= 0 && count <= kMaxSamples;
 }
 
-TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version)
+TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, ReadBuffers *buffers)
 {
     quint32 headerLength = 0;
     char header[kHeaderLength];
@@ -175,36 +228,41 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version)
         || blockLength > 4 + compressBound(uLong(kMaxInnerSize))
         || (!dev.isSequential() && dev.bytesAvailable() < qint64(blockLength)))
         return warning(kBadProject);
-    Buffer block = allocateBuffer(blockLength);
+    ReadBuffers own;
+    ReadBuffers &use = buffers ? *buffers : own;
+    char *block = use.block(blockLength);
     if (!block)
         return critical(kReadError);
-    if (dev.read(block.get(), blockLength) != qint64(blockLength))
+    if (dev.read(block, blockLength) != qint64(blockLength))
         return warning(kBadProject);
     host.progress(31, 255);
 
     // The uncompressed length is a claim: a real one is at most a full project
     // and no more than deflate can expand the stream; the data must then
     // inflate to exactly that length with a valid checksum.
-    const quint32 innerLength = qFromBigEndian<quint32>(block.get());
+    const quint32 innerLength = qFromBigEndian<quint32>(block);
     const quint64 streamLength = blockLength - 4;
     if (innerLength == 0 || innerLength > kMaxInnerSize || innerLength > streamLength * kMaxInflateRatio)
         return warning(kBadProject);
-    Buffer inner = allocateBuffer(innerLength);
+    char *inner = use.inner(innerLength);
     if (!inner)
         return critical(kReadError);
     libdeflate_decompressor *inflater = libdeflate_alloc_decompressor();
     if (!inflater)
         return critical(kReadError);
     size_t inflated = 0;
-    const libdeflate_result zr = libdeflate_zlib_decompress(
-        inflater, block.get() + 4, streamLength, inner.get(), innerLength, &inflated);
+    const libdeflate_result zr
+        = libdeflate_zlib_decompress(inflater, block + 4, streamLength, inner, innerLength, &inflated);
     libdeflate_free_decompressor(inflater);
-    block.reset();
+    // A single read frees the compressed block before the copy into the
+    // document, when memory is at its peak.
+    if (!buffers)
+        own.releaseBlock();
     if (zr != LIBDEFLATE_SUCCESS || inflated != innerLength)
         return warning(kBadProject);
 
     // Every block and count is checked before the document is touched.
-    BlockCursor cursor { inner.get(), qint64(innerLength) };
+    BlockCursor cursor { inner, qint64(innerLength) };
     const char *record = cursor.take(kRecordBytes);
     if (!record)
         return warning(kBadProject);
@@ -248,11 +306,8 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version)
     }
     if (state) {
         std::memcpy(data.stateLog, state, kStateBytes);
-        // Before V1.4 the state codes above 9 were numbered one lower.
         if (fileVersion == 13)
-            for (int8_t &code : data.stateLog->code)
-                if (code > 9)
-                    code = int8_t(uint8_t(code) + 1);
+            renumberV13States(*data.stateLog);
         std::memcpy(data.parameters, parameters, kParameterBytes);
         data.setup.flags |= kFlagDryMate;
     }

@@ -12,6 +12,7 @@
 
 #include <QByteArray>
 #include <QString>
+#include <cstddef>
 
 class QIODevice;
 
@@ -25,6 +26,36 @@ extern const char kHeaderV13[]; // read: state codes above 9 were one lower
 // Size of the uncompressed content for lineCount lines, with or without the dryMate blocks.
 qint64 innerSize(int lineCount, bool dryMate);
 
+// Buffers that a caller reading many projects in a row (the fuzz target, a
+// batch) keeps between reads: they grow to the largest project read and are
+// reused, sparing each read a fresh allocation and its page faults. A single
+// read needs none; it allocates and frees its own.
+class ReadBuffers
+{
+public:
+    ReadBuffers() = default;
+    ~ReadBuffers();
+    ReadBuffers(const ReadBuffers &) = delete;
+    ReadBuffers &operator=(const ReadBuffers &) = delete;
+
+    // The compressed block and the inflated content, at least bytes long; null
+    // when that much memory cannot be had.
+    char *block(size_t bytes) { return take(m_block, bytes); }
+    char *inner(size_t bytes) { return take(m_inner, bytes); }
+    void releaseBlock();
+
+private:
+    struct Area {
+        char *data = nullptr;
+        size_t size = 0; // allocated
+        size_t used = 0; // by the last read
+    };
+    static char *take(Area &area, size_t bytes);
+
+    Area m_block;
+    Area m_inner;
+};
+
 // Reads a project from dev into data: the record, the lines in use (the others
 // are emptied), the state log and parameters of a dryMate project; sets flags
 // bit 1 for a dryMate project, the visible window to the chosen range and
@@ -34,7 +65,9 @@ qint64 innerSize(int lineCount, bool dryMate);
 // leaving data untouched; no allocation exceeds what the largest real project
 // needs, whatever the file claims.
 // Progress: (1, 255) once the header is accepted, (31, 255), (255, 255).
-TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr);
+// buffers, when given, are used and kept instead of fresh ones.
+TaskResult read(
+    QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr, ReadBuffers *buffers = nullptr);
 
 // Writes data as a V1.4 project to dev and stamps saveTime. Fails with "Error
 // while writing file!" when dev refuses bytes.

@@ -8,15 +8,30 @@
 namespace ImportText
 {
 
+static constexpr int kSmallestBuffer = 1 << 12;
 static constexpr int kFirstBufferSize = 1 << 20;
 // A longer line is handed out in pieces; no file of ours has one.
 static constexpr int kLargestBuffer = 1 << 28;
 
+// A file smaller than the usual first buffer gets one just larger than itself,
+// so that a short file does not cost a megabyte. Sizes stay powers of two, so
+// a buffer that has to grow still stops at kLargestBuffer exactly.
+static int firstBufferSize(const QIODevice &device)
+{
+    if (device.isSequential())
+        return kFirstBufferSize;
+    const qint64 left = device.bytesAvailable();
+    int size = kSmallestBuffer;
+    while (size < kFirstBufferSize && size <= left)
+        size *= 2;
+    return size;
+}
+
 LineReader::LineReader(QIODevice &device)
     : m_device(device)
-    , m_buffer(new char[kFirstBufferSize])
-    , m_size(kFirstBufferSize)
+    , m_size(firstBufferSize(device))
 {
+    m_buffer.reset(new char[static_cast<size_t>(m_size)]);
 }
 
 int LineReader::next(char *&line)
