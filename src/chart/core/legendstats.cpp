@@ -36,42 +36,37 @@ static LegendCache::Figures scan(const double *v, int from, int to)
     double hi0 = -DBL_MAX, hi1 = -DBL_MAX, hi2 = -DBL_MAX, hi3 = -DBL_MAX;
     int k = 0;
     int i = from;
-    for (; i + 4 <= to; i += 4) {
-        const double a = v[i], b = v[i + 1], c = v[i + 2], f = v[i + 3];
-        // Values this small are never the marker, so most groups need no test each.
-        if (std::fabs(a) < 1163005939.0 && std::fabs(b) < 1163005939.0 && std::fabs(c) < 1163005939.0
-            && std::fabs(f) < 1163005939.0) {
-            s0 += a;
-            s1 += b;
-            s2 += c;
-            s3 += f;
-            lo0 = a < lo0 ? a : lo0;
-            lo1 = b < lo1 ? b : lo1;
-            lo2 = c < lo2 ? c : lo2;
-            lo3 = f < lo3 ? f : lo3;
-            hi0 = a > hi0 ? a : hi0;
-            hi1 = b > hi1 ? b : hi1;
-            hi2 = c > hi2 ? c : hi2;
-            hi3 = f > hi3 ? f : hi3;
-            k += 4;
-            continue;
-        }
-        for (int j = i; j < i + 4; ++j) {
-            if (isMissingSample(v[j]))
+    while (i < to) {
+        if (i + 4 <= to) {
+            const double a = v[i], b = v[i + 1], c = v[i + 2], f = v[i + 3];
+            // Values this small are never the marker, so most groups need no test each.
+            if (std::fabs(a) < 1163005939.0 && std::fabs(b) < 1163005939.0 && std::fabs(c) < 1163005939.0
+                && std::fabs(f) < 1163005939.0) {
+                s0 += a;
+                s1 += b;
+                s2 += c;
+                s3 += f;
+                lo0 = a < lo0 ? a : lo0;
+                lo1 = b < lo1 ? b : lo1;
+                lo2 = c < lo2 ? c : lo2;
+                lo3 = f < lo3 ? f : lo3;
+                hi0 = a > hi0 ? a : hi0;
+                hi1 = b > hi1 ? b : hi1;
+                hi2 = c > hi2 ? c : hi2;
+                hi3 = f > hi3 ? f : hi3;
+                k += 4;
+                i += 4;
                 continue;
-            ++k;
-            s0 += v[j];
-            lo0 = v[j] < lo0 ? v[j] : lo0;
-            hi0 = v[j] > hi0 ? v[j] : hi0;
+            }
         }
-    }
-    for (; i < to; ++i) {
-        if (isMissingSample(v[i]))
+        // One at a time: a value that may be the marker, or one of the last few.
+        const double x = v[i++];
+        if (isMissingSample(x))
             continue;
         ++k;
-        s0 += v[i];
-        lo0 = v[i] < lo0 ? v[i] : lo0;
-        hi0 = v[i] > hi0 ? v[i] : hi0;
+        s0 += x;
+        lo0 = x < lo0 ? x : lo0;
+        hi0 = x > hi0 ? x : hi0;
     }
     LegendCache::Figures f;
     f.sum = (s0 + s1) + (s2 + s3);
