@@ -66,6 +66,9 @@ static QAreaSeries *bandArea(QLineSeries *outline, QRgb color)
 
 void TXChartClass::buildChart(QChartView *view, bool forPrint)
 {
+    // Also when no chart is built: the chart left on screen still takes its
+    // figures from samples that may have changed.
+    legendCache.clear();
     const int lines = qBound(0, setup.lineCount, kLineCount);
     if (lines == 0 || !view)
         return;
@@ -73,7 +76,6 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         if (lineData[i]->count <= 7)
             return;
 
-    legendCache.clear();
     auto *chart = new QChart();
     const int width = view->width();
     QFont legendFont = chart->legend()->font();
