@@ -7,7 +7,7 @@
 // document starts with untouched pages, like the first one of a program run.
 //
 //   bench_import [runs]     (default 7; Release or RelWithDebInfo build)
-#include "chart/core/chartdata.h"
+#include "model/chartdata.h"
 #include "import/core/binarylogreader.h"
 #include "import/core/zelmaticcsvreader.h"
 #include "import/core/zelmaticcsvwriter.h"

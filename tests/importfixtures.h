@@ -1,7 +1,7 @@
 // Small sampling files written by the import tests.
 #pragma once
 
-#include "chart/core/taskhost.h"
+#include "model/taskhost.h"
 
 #include <QByteArray>
 #include <QFile>

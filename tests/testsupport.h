@@ -1,7 +1,7 @@
 // Shared by the test executables: scripted dialogs and temporary folders.
 #pragma once
 
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 
 #include <QTemporaryDir>
 

@@ -3,7 +3,7 @@
 #include "app/trendolyxclass.h"
 #include "chart/txchartclass.h"
 #include "import/importdialogclass.h"
-#include "import/progressdialogclass.h"
+#include "ui/progressdialogclass.h"
 #include "importfixtures.h"
 #include "testsupport.h"
 #include "ui_Trendolyx.h"

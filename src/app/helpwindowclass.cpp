@@ -1,6 +1,6 @@
 #include "helpwindowclass.h"
 
-#include "dialogseam.h"
+#include "ui/dialogseam.h"
 #include "ui_HelpWindow.h"
 
 #include <QCloseEvent>

@@ -1,7 +1,7 @@
 // "Show Peaks", the chart exports and files dropped on the window.
 #include "chart/txchartclass.h"
-#include "dialogseam.h"
-#include "import/core/samplingkind.h"
+#include "ui/dialogseam.h"
+#include "chart/core/samplingkind.h"
 #include "trendolyxclass.h"
 #include "ui_Trendolyx.h"
 

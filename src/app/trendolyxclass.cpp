@@ -2,7 +2,7 @@
 
 #include "aboutdialogclass.h"
 #include "chart/txchartclass.h"
-#include "dialogseam.h"
+#include "ui/dialogseam.h"
 #include "helpwindowclass.h"
 #include "import/importdialogclass.h"
 #include "startscreenclass.h"

@@ -1,8 +1,8 @@
 // Exports of what the chart shows: the chart as a PNG image and the visible
 // window of the displayed lines as a Zelmatic CSV sampling.
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "import/core/zelmaticcsvwriter.h"
-#include "import/guitaskhost.h"
+#include "ui/guitaskhost.h"
 #include "txchartclass.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 // Printing and PDF export: one preview, one page drawer.
 #include "core/parametertable.h"
-#include "import/progressdialogclass.h"
+#include "ui/progressdialogclass.h"
 #include "txchartclass.h"
 
 #include <QApplication>

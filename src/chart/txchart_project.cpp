@@ -1,9 +1,9 @@
 // Open Project, Save Project and Save Project As: the dialogs, messages,
 // progress dialog and signals around the project file reader and writer.
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "core/projectfile.h"
-#include "import/guitaskhost.h"
-#include "import/progressdialogclass.h"
+#include "ui/guitaskhost.h"
+#include "ui/progressdialogclass.h"
 #include "txchartclass.h"
 
 #include <QApplication>

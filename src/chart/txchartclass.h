@@ -2,12 +2,12 @@
 // window and owns the record, the sample buffers and the line widgets.
 #pragma once
 
-#include "core/chartdata.h"
+#include "model/chartdata.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
-#include "core/taskhost.h"
-#include "import/core/samplingkind.h"
+#include "model/taskhost.h"
+#include "chart/core/samplingkind.h"
 
 #include <QPointer>
 #include <QString>

@@ -1,9 +1,9 @@
 #include "choosedialogclass.h"
 
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "choosetablemodel.h"
 #include "dialogs/core/setuprules.h"
-#include "import/progressdialogclass.h"
+#include "ui/progressdialogclass.h"
 #include "ui_chooseDialog.h"
 
 #include <QApplication>

@@ -1,6 +1,6 @@
 #pragma once
 
-#include "chart/core/chartdata.h"
+#include "model/chartdata.h"
 
 #include <QDialog>
 

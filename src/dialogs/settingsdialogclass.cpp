@@ -1,6 +1,6 @@
 #include "settingsdialogclass.h"
 
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "colorbuttonclass.h"
 #include "linewidgets.h"
 #include "ui_settingsDialog.h"

@@ -1,6 +1,6 @@
 #include "settingssmalldialogclass.h"
 
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "colorbuttonclass.h"
 #include "linewidgets.h"
 #include "settingsdialogclass.h"

@@ -1,6 +1,6 @@
 #include "txupdateclass.h"
 
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "ui_UpdateClass.h"
 #include "update/core/updatesignature.h"
 #include "update/core/versionfile.h"

@@ -2,8 +2,8 @@
 // 68 MiB, too much to allocate per input) and a Qt core application.
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 #include <QBuffer>
 #include <QByteArray>

@@ -2,11 +2,11 @@
 // a PNG chart or a JSON summary without a window, for users with many memory
 // cards. Everything is done by the chart document of the program itself: its
 // importers, its project reader and writer, its chart builder and its printer.
-#include "app/dialogseam.h"
-#include "chart/core/taskhost.h"
+#include "ui/dialogseam.h"
+#include "model/taskhost.h"
 #include "chart/txchartclass.h"
 #include "chartsummary.h"
-#include "import/core/samplingkind.h"
+#include "chart/core/samplingkind.h"
 
 #include <QApplication>
 #include <QFile>

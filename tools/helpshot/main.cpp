@@ -1,7 +1,7 @@
 // Renders the main window with a project open into a PNG for the help pages, so
 // their picture always shows the program as it is built.
 //   tx-helpshot PROJECT en|de OUTPUT.png [WIDTH]
-#include "app/dialogseam.h"
+#include "ui/dialogseam.h"
 #include "app/trendolyxclass.h"
 
 #include <QApplication>

@@ -3,7 +3,7 @@
 // the screen or the printed page can show.
 #pragma once
 
-#include "chartdata.h"
+#include "model/chartdata.h"
 
 #include <QPointF>
 #include <QVector>

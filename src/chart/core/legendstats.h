@@ -2,7 +2,7 @@
 // over the visible time window.
 #pragma once
 
-#include "chartdata.h"
+#include "model/chartdata.h"
 
 #include <QString>
 #include <cfloat>

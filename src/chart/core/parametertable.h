@@ -3,7 +3,7 @@
 // without printing.
 #pragma once
 
-#include "chartdata.h"
+#include "model/chartdata.h"
 
 #include <QPoint>
 #include <QString>

@@ -7,8 +7,8 @@
 // Widget-free: the document, the converter, the tests and the benchmark share it.
 #pragma once
 
-#include "chartdata.h"
-#include "taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 #include <QByteArray>
 #include <QString>

@@ -13,7 +13,7 @@ BandPoints bandPoints(const LineData &work, const StateLog &workState)
     int prev = -1;
     for (int j = 0; j < m; ++j) {
         const int s = workState.code[j];
-        const int c = s > 10 ? 1 : 0;
+        const int c = DryMateState::isRunning(workState.code[j]) ? 1 : 0;
         const bool last = j == m - 1;
         if (c == prev && !last)
             continue;
@@ -48,7 +48,7 @@ int stateIndexAt(int64_t tMs, int64_t logStart, int32_t sampleInterval, int32_t 
     return static_cast<int>(x);
 }
 
-static const char *const kStateTexts[] = {
+static const char *const kStateTexts[DryMateState::kNamedCount] = {
     QT_TRANSLATE_NOOP("TXChartClass", "Manual Off"),
     QT_TRANSLATE_NOOP("TXChartClass", "Scheduler Off"),
     QT_TRANSLATE_NOOP("TXChartClass", "Frost Protection"),
@@ -66,8 +66,8 @@ static const char *const kStateTexts[] = {
 
 QString stateText(uint8_t code)
 {
-    const int n = sizeof kStateTexts / sizeof kStateTexts[0];
-    return QCoreApplication::translate("TXChartClass", kStateTexts[code < n ? code : 0]);
+    const int named = code < DryMateState::kNamedCount ? code : int(DryMateState::ManualOff);
+    return QCoreApplication::translate("TXChartClass", kStateTexts[named]);
 }
 
 QString stateLabelText(uint8_t code, int64_t tMs)

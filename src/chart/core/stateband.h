@@ -2,7 +2,8 @@
 // text under the mouse.
 #pragma once
 
-#include "chartdata.h"
+#include "model/chartdata.h"
+#include "model/drymatestate.h"
 
 #include <QPointF>
 #include <QString>

@@ -3,7 +3,7 @@
 // accepts it, the chosen time range, and the row block of the choose-data table.
 #pragma once
 
-#include "chart/core/chartdata.h"
+#include "model/chartdata.h"
 
 #include <QString>
 #include <cstdint>

@@ -3,8 +3,8 @@
 // dryMate companion logs, so the header and ring helpers are shared with them.
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 #include <cstdint>
 #include <memory>

@@ -7,31 +7,39 @@
 namespace DryMate
 {
 
+namespace
+{
+    // Modes of a status record.
+    constexpr uint32_t kModeAutomatic = 100;
+    constexpr uint32_t kModeManualOn = 200;
+} // namespace
+
 int8_t statusCode(uint32_t scheduler, uint32_t mode, int32_t subState, uint32_t alarm)
 {
+    using namespace DryMateState;
     if (alarm != 0)
-        return 7;
+        return SensorAlarm;
     if (scheduler == 0)
-        return 1;
-    if (mode == 100) {
+        return SchedulerOff;
+    if (mode == kModeAutomatic) {
         switch (subState) {
         case -1:
-            return 7;
+            return SensorAlarm;
         case 9:
-            return 5;
+            return ConditionsOk;
         case 11:
-            return 2;
+            return FrostProtection;
         case 12:
-            return 4;
+            return TooHotOutside;
         case 18:
-            return 3;
+            return TooColdOutside;
         case 20:
-            return 6;
+            return WeatherAdverse;
         default:
-            return 12;
+            return SystemRunning;
         }
     }
-    return mode == 200 ? 11 : 0;
+    return mode == kModeManualOn ? ManualOn : ManualOff;
 }
 
 int8_t visStateCode(const char *field, int size)
@@ -39,21 +47,26 @@ int8_t visStateCode(const char *field, int size)
     static const struct {
         const char *word;
         int8_t code;
-    } kWords[] = { { "OPTIMAL   ", 5 },
+    } kWords[] = {
+        { "OPTIMAL   ", DryMateState::ConditionsOk },
         { "L\xDC"
           "FTEN EIN",
-            12 },
+            DryMateState::SystemRunning },
         { "L\xDC"
           "FTEN AUS",
-            6 },
-        { "FROST     ", 2 }, { "ZU KALT   ", 3 }, { "ZU WARM   ", 4 }, { "ERR INNEN ", 8 },
-        { "ERR AUSSEN", 9 } };
+            DryMateState::WeatherAdverse },
+        { "FROST     ", DryMateState::FrostProtection },
+        { "ZU KALT   ", DryMateState::TooColdOutside },
+        { "ZU WARM   ", DryMateState::TooHotOutside },
+        { "ERR INNEN ", DryMateState::SensorInAlarm },
+        { "ERR AUSSEN", DryMateState::SensorOutAlarm },
+    };
     if (size != 10)
-        return 0;
+        return DryMateState::ManualOff;
     for (const auto &w : kWords)
         if (std::memcmp(field, w.word, 10) == 0)
             return w.code;
-    return 0;
+    return DryMateState::ManualOff;
 }
 
 namespace

@@ -2,7 +2,8 @@
 // the status rule, the line tables and the plausibility filters.
 #pragma once
 
-#include "chart/core/chartdata.h"
+#include "model/chartdata.h"
+#include "model/drymatestate.h"
 
 #include <cstdint>
 

@@ -146,13 +146,13 @@ namespace
         int8_t *code = doc.stateLog->code;
         for (int64_t k = 0; k < codes; ++k) {
             if (position < 0) {
-                code[k] = 10;
+                code[k] = DryMateState::NoData;
                 ++position;
                 continue;
             }
             const int s32 = static_cast<int>(slot);
             if (s32 >= log.slotsWithData || word(data, columns, s32, 0) == kGapWord)
-                code[k] = 10;
+                code[k] = DryMateState::NoData;
             else
                 code[k] = statusCode(word(data, columns, s32, 1), word(data, columns, s32, 2),
                     static_cast<int32_t>(word(data, columns, s32, 3)), word(data, columns, s32, 4));

@@ -4,8 +4,8 @@
 // "TS02" to "TS04" where the sampling's holds "TS01".
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 #include <QString>
 

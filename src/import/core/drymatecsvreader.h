@@ -3,8 +3,8 @@
 // and the controller's state word.
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 class QIODevice;
 

@@ -1,8 +1,8 @@
 // Steps that every sampling reader applies to the document's record and buffers.
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 #include <QString>
 

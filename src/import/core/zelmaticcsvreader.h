@@ -2,8 +2,8 @@
 // per sample with "dd.MM.yyyy hh:mm:ss" local time and one value per column.
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 class QIODevice;
 

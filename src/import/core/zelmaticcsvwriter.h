@@ -2,8 +2,8 @@
 // spreadsheets and scripts read as well.
 #pragma once
 
-#include "chart/core/chartdata.h"
-#include "chart/core/taskhost.h"
+#include "model/chartdata.h"
+#include "model/taskhost.h"
 
 #include <QVector>
 

@@ -1,6 +1,6 @@
 #include "dialogseam.h"
 
-#include "dialogs/imagesizedialogclass.h"
+#include "imagesizedialogclass.h"
 
 #include <QColorDialog>
 #include <QFileDialog>

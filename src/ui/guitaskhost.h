@@ -1,7 +1,7 @@
 #pragma once
 
-#include "app/dialogseam.h"
-#include "chart/core/taskhost.h"
+#include "dialogseam.h"
+#include "model/taskhost.h"
 #include "progressdialogclass.h"
 
 #include <QCoreApplication>

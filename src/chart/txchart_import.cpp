@@ -1,15 +1,15 @@
 // The three importers of the chart document: file dialog, wait cursor and
 // progress window around the readers, then the companion files, the line
 // widgets, the import folder and the chart.
-#include "app/dialogseam.h"
-#include "chart/txchartclass.h"
-#include "core/binarylogreader.h"
-#include "core/drymate.h"
-#include "core/drymatecompanions.h"
-#include "core/drymatecsvreader.h"
-#include "core/zelmaticcsvreader.h"
-#include "guitaskhost.h"
-#include "progressdialogclass.h"
+#include "ui/dialogseam.h"
+#include "txchartclass.h"
+#include "import/core/binarylogreader.h"
+#include "import/core/drymate.h"
+#include "import/core/drymatecompanions.h"
+#include "import/core/drymatecsvreader.h"
+#include "import/core/zelmaticcsvreader.h"
+#include "ui/guitaskhost.h"
+#include "ui/progressdialogclass.h"
 
 #include <QApplication>
 #include <QCheckBox>

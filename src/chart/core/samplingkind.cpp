@@ -1,7 +1,7 @@
 #include "samplingkind.h"
 
-#include "binarylogreader.h"
-#include "chart/core/projectfile.h"
+#include "import/core/binarylogreader.h"
+#include "projectfile.h"
 
 #include <QFile>
 #include <QtEndian>
