@@ -16,6 +16,7 @@
 #include <QHBoxLayout>
 #include <QLabel>
 #include <QLineEdit>
+#include <QPointer>
 #include <QPushButton>
 #include <QRadioButton>
 #include <QScrollBar>
@@ -27,6 +28,7 @@
 #include <cstring>
 #include <functional>
 #include <memory>
+#include <vector>
 
 static const qint64 kT0 = QDateTime(QDate(2021, 3, 1), QTime(0, 0), Qt::UTC).toMSecsSinceEpoch();
 static const qint64 kMinute = 60000;
@@ -90,24 +92,52 @@ static QPushButton *button(QWidget *dialog, QDialogButtonBox::StandardButton whi
     return child<QDialogButtonBox>(dialog, "buttonBox")->button(which);
 }
 
-// Runs act on the visible dialog of type D once its exec() loop runs. A dialog
-// still open a few seconds later is rejected, so a failing test cannot hang.
 // Acts on the dialog of type D once it is shown; the progress window before it may
-// process events first, so the timer looks again until the dialog is there.
-template <typename D> static void onDialog(const std::function<void(D *)> &act, int tries = 500)
+// process events first, so the watch looks again every 10 ms for five seconds. A
+// dialog still open five seconds after the act is rejected, so a failing test
+// cannot hang. The test's cleanup() ends its watches, timers included, and fails
+// the test for every watch whose dialog never opened.
+class DialogWatch
 {
-    QTimer::singleShot(tries == 500 ? 0 : 10, [act, tries] {
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
-                act(d);
-                QTimer::singleShot(5000, d, [d] { d->reject(); });
-                return;
-            }
-        if (tries > 0)
-            onDialog<D>(act, tries - 1);
-        else
-            qWarning("no dialog open");
-    });
+public:
+    template <typename D>
+    explicit DialogWatch(const std::function<void(D *)> &act)
+        : type(D::staticMetaObject.className())
+    {
+        QObject::connect(&m_look, &QTimer::timeout, &m_look, [this, act] {
+            m_look.setInterval(10);
+            for (QWidget *w : QApplication::topLevelWidgets())
+                if (auto *d = qobject_cast<D *>(w); d && d->isVisible()) {
+                    m_look.stop();
+                    acted = true;
+                    act(d);
+                    QTimer::singleShot(5000, &m_look, [d = QPointer<D>(d)] {
+                        if (d)
+                            d->reject();
+                    });
+                    return;
+                }
+            if (++m_tries == 500)
+                m_look.stop();
+        });
+        m_look.start(0);
+    }
+    DialogWatch(const DialogWatch &) = delete;
+    DialogWatch &operator=(const DialogWatch &) = delete;
+
+    const char *const type;
+    bool acted = false;
+
+private:
+    QTimer m_look;
+    int m_tries = 0;
+};
+
+static std::vector<std::unique_ptr<DialogWatch>> dialogWatches; // of the running test
+
+template <typename D> static void onDialog(const std::function<void(D *)> &act)
+{
+    dialogWatches.push_back(std::make_unique<DialogWatch>(act));
 }
 
 // Connections of a signal of an object, through a member pointer to its protected counter.
@@ -124,6 +154,8 @@ class TestDialogs : public QObject
     Q_OBJECT
 
 private slots:
+    void cleanup();
+
     // Rules without widgets
     void axisWidening_data();
     void axisWidening();
@@ -173,6 +205,17 @@ private slots:
 
     void germanTexts();
 };
+
+void TestDialogs::cleanup()
+{
+    for (size_t i = 0; i < dialogWatches.size(); ++i)
+        if (!dialogWatches[i]->acted)
+            QTest::qFail(qPrintable(QStringLiteral("dialog watch %1: no %2 opened")
+                                        .arg(i + 1)
+                                        .arg(QLatin1String(dialogWatches[i]->type))),
+                __FILE__, __LINE__);
+    dialogWatches.clear();
+}
 
 // ---- rules -----------------------------------------------------------------
 
@@ -794,11 +837,13 @@ void TestDialogs::setupLineApplies()
     // Cancelled: nothing changes, no mark.
     const QByteArray before = raw(doc.s);
     QChart *chart = doc.d->chart();
-    onDialog<SettingsSmallDialogClass>([](SettingsSmallDialogClass *d) {
+    onDialog<SettingsSmallDialogClass>([&shownLine](SettingsSmallDialogClass *d) {
+        shownLine = d->line();
         child<QLineEdit>(d, "editName")->setText(QStringLiteral("x"));
         d->reject();
     });
     doc.d->lineSetup[1]->click();
+    QCOMPARE(shownLine, 1);
     QCOMPARE(raw(doc.s), before);
     QCOMPARE(doc.d->chart(), chart);
     QCOMPARE(changed.size(), 1);

@@ -610,14 +610,34 @@ void TestProject::failedSaveKeepsOldFile()
     ScriptedDialogs dialogs;
     QSignalSpy changed(doc.get(), &TXChartClass::m_projectFileChanged);
 
+    // Root writes anywhere: as root the save runs with the rights of an unprivileged
+    // user, who reaches the folder but may not write in it.
+    const bool dropRights = how == QLatin1String("read-only") && geteuid() == 0;
     if (how == QLatin1String("read-only")) {
-        QVERIFY(QFile::setPermissions(folder, QFile::ReadOwner | QFile::ExeOwner));
-        if (QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly)) {
-            QFile::remove(folder + QStringLiteral("/probe"));
-            QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);
-            QSKIP("this user writes into read-only folders (root); the disk full row covers a failed write");
-        }
+        const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ExeOwner | QFile::ReadGroup
+            | QFile::ExeGroup | QFile::ReadOther | QFile::ExeOther;
+        QVERIFY(QFile::setPermissions(tmp.path(), readOnly | QFile::WriteOwner));
+        QVERIFY(QFile::setPermissions(folder, readOnly));
     }
+    // Root's rights come back after the save, also when a check returns early.
+    struct Rights {
+        bool dropped = false;
+        void regain()
+        {
+            if (dropped && (seteuid(0) != 0 || setegid(0) != 0))
+                qFatal("cannot return to root's rights");
+            dropped = false;
+        }
+        ~Rights() { regain(); }
+    } rights;
+    if (dropRights) {
+        const uid_t nobody = 65534;
+        rights.dropped = true;
+        QVERIFY(setegid(nobody) == 0 && seteuid(nobody) == 0);
+    }
+    if (how == QLatin1String("read-only"))
+        QVERIFY2(
+            !QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly), "the folder is writable");
     rlimit oldLimit;
     QCOMPARE(getrlimit(RLIMIT_FSIZE, &oldLimit), 0);
     auto oldHandler = std::signal(SIGXFSZ, SIG_IGN); // a write past the limit fails instead of killing us
@@ -627,6 +647,7 @@ void TestProject::failedSaveKeepsOldFile()
         QCOMPARE(setrlimit(RLIMIT_FSIZE, &limited), 0);
     }
     const bool saved = doc->s_saveProject();
+    rights.regain();
     setrlimit(RLIMIT_FSIZE, &oldLimit);
     std::signal(SIGXFSZ, oldHandler);
     QFile::setPermissions(folder, QFile::ReadOwner | QFile::WriteOwner | QFile::ExeOwner);

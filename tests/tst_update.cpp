@@ -41,7 +41,7 @@ static QByteArray readFile(const QString &path)
 }
 
 // A small HTTPS server: GET of a known path answers its bytes, anything else 404.
-// `silent` completes the TLS handshake and then never answers.
+// `silent` completes the TLS handshake, takes the request and never answers.
 class HttpsServer : public QTcpServer
 {
 public:
@@ -73,16 +73,39 @@ private:
     {
         QByteArray request = socket->property("request").toByteArray() + socket->readAll();
         socket->setProperty("request", request);
-        if (!request.contains("\r\n\r\n") || silent)
+        if (!request.contains("\r\n\r\n"))
             return;
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         requested << path;
+        if (silent)
+            return;
         const auto it = files.constFind(path);
         const QByteArray status = it == files.constEnd() ? "404 Not Found" : "200 OK";
         const QByteArray body = it == files.constEnd() ? QByteArray("not here") : *it;
         socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
                       + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
+    }
+};
+
+// Counts the main window's background checks: one starts when it gets its network
+// manager and ends when the window lets it go (deleteLater), after any question
+// and update dialog it led to.
+class CheckWatch : public QObject
+{
+public:
+    int started = 0;
+    int ended = 0;
+    CheckWatch() { QCoreApplication::instance()->installEventFilter(this); }
+
+protected:
+    bool eventFilter(QObject *o, QEvent *e) override
+    {
+        if (e->type() == QEvent::ChildAdded && qobject_cast<WebUpdateClass *>(o))
+            ++started;
+        else if (e->type() == QEvent::DeferredDelete && qobject_cast<WebUpdateClass *>(o))
+            ++ended;
+        return false;
     }
 };
 
@@ -118,6 +141,8 @@ private slots:
 
 private:
     bool openssl(const QStringList &args);
+    QByteArray opensslSign(const QByteArray &data, const QString &keyFile);
+    QString opensslPublicKey(const QString &keyFile);
     UpdateSettings settings() const;
     void writePreferences();
     void serveNewerSignedUpdater();
@@ -144,6 +169,29 @@ bool TestUpdate::openssl(const QStringList &args)
         return false;
     }
     return true;
+}
+
+// The raw 64-byte signature of data by openssl; empty when openssl failed.
+QByteArray TestUpdate::opensslSign(const QByteArray &data, const QString &keyFile)
+{
+    QFile in(m_pki.filePath(QStringLiteral("message.bin")));
+    if (!in.open(QIODevice::WriteOnly | QIODevice::Truncate) || in.write(data) != data.size())
+        return {};
+    in.close();
+    if (!openssl(
+            { "pkeyutl", "-sign", "-rawin", "-inkey", keyFile, "-in", "message.bin", "-out", "message.sig" }))
+        return {};
+    return readFile(m_pki.filePath(QStringLiteral("message.sig")));
+}
+
+// The public key of keyFile as openssl exports it, in the base64 form of the
+// settings: the last 32 bytes of its DER encoding are the raw key.
+QString TestUpdate::opensslPublicKey(const QString &keyFile)
+{
+    if (!openssl({ "pkey", "-in", keyFile, "-pubout", "-outform", "DER", "-out", "public.der" }))
+        return {};
+    const QByteArray der = readFile(m_pki.filePath(QStringLiteral("public.der")));
+    return der.size() == 44 ? QString::fromLatin1(der.right(32).toBase64()) : QString();
 }
 
 void TestUpdate::initTestCase()
@@ -305,6 +353,19 @@ void TestUpdate::signature_data()
     QByteArray tampered = data;
     tampered[3] = char(tampered[3] ^ 1);
     QTest::newRow("good") << data << good << m_publicKey << "";
+    // The openssl command line: our signer and reader must speak standard Ed25519.
+    const QString opensslKey = opensslPublicKey(QStringLiteral("sign.key"));
+    const QByteArray byOpenssl = opensslSign(data, QStringLiteral("sign.key"));
+    QCOMPARE(byOpenssl.size(), 64);
+    QTest::newRow("openssl signature and key") << data << byOpenssl << opensslKey << "";
+    QTest::newRow("openssl signature, our key") << data << byOpenssl << m_publicKey << "";
+    QTest::newRow("our signature, openssl key") << data << good << opensslKey << "";
+    QTest::newRow("openssl signature, updater")
+        << m_updater << opensslSign(m_updater, QStringLiteral("sign.key")) << opensslKey << "";
+    QTest::newRow("openssl signature, tampered data")
+        << tampered << byOpenssl << opensslKey << "not signed with the update key";
+    QTest::newRow("openssl signature, other key") << data << opensslSign(data, QStringLiteral("other.key"))
+                                                  << opensslKey << "not signed with the update key";
     QTest::newRow("tampered data") << tampered << good << m_publicKey << "not signed with the update key";
     QTest::newRow("other key") << data << byOther << m_publicKey << "not signed with the update key";
     QTest::newRow("63 bytes") << data << good.left(63) << m_publicKey << "wrong size";
@@ -691,13 +752,14 @@ void TestUpdate::backgroundQuestion()
     });
     watch.start(20);
 
+    CheckWatch checks;
     w.form()->actionAutoUpdate->setChecked(autoCheck);
     w.startWebCheck();
+    QCOMPARE(checks.started, autoCheck ? 1 : 0); // switched off, nothing is left to happen later
     if (!autoCheck || offered != versionFile("1.7.201", 300)) {
         if (autoCheck)
-            QTRY_VERIFY_WITH_TIMEOUT(!m_server.requested.isEmpty(), 10000);
-        QTest::qWait(500);
-        QCOMPARE(m_server.requested.isEmpty(), !autoCheck);
+            QTRY_COMPARE_WITH_TIMEOUT(checks.ended, 1, 10000);
+        QCOMPARE(m_server.requested.size(), autoCheck ? 1 : 0);
         QVERIFY(dialogs.script.shown.isEmpty());
         QVERIFY(!dialogShown);
         return;
@@ -706,10 +768,7 @@ void TestUpdate::backgroundQuestion()
     QCOMPARE(dialogs.script.shown[0].kind, DialogSeam::Shown::Question);
     QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
     QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("A new version is available - Start update?"));
-    if (answer == QMessageBox::Yes)
-        QTRY_VERIFY_WITH_TIMEOUT(dialogShown, 10000);
-    else
-        QTest::qWait(300);
+    QTRY_COMPARE_WITH_TIMEOUT(checks.ended, 1, 10000);
     QCOMPARE(dialogShown, answer == QMessageBox::Yes);
     QCOMPARE(dialogs.script.shown.size(), 1);
     QCOMPARE(exitAction, 0);
@@ -725,12 +784,14 @@ void TestUpdate::silentServer()
     {
         const QString appDir = QDir::tempPath();
         TrendolyxClass w(&appDir);
+        CheckWatch checks;
         w.form()->actionAutoUpdate->setChecked(true);
         w.startWebCheck();
-        bool ticked = false;
-        QTimer::singleShot(200, [&ticked] { ticked = true; });
-        QTest::qWait(1000);
-        QVERIFY(ticked);
+        // The server takes the request in this thread's event loop: the window
+        // does not wait for the answer.
+        QTRY_COMPARE_WITH_TIMEOUT(m_server.requested.size(), 1, 10000);
+        QCOMPARE(checks.started, 1);
+        QCOMPARE(checks.ended, 0);
         QVERIFY(dialogs.script.shown.isEmpty());
         w.s_newProject(true);
         QVERIFY(w.document());
@@ -741,7 +802,7 @@ void TestUpdate::silentServer()
     const QString path = folder.path();
     TXUpdateClass dialog(nullptr, &kInstalled, &path, settings());
     dialog.show();
-    QTest::qWait(1000);
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.requested.size(), 2, 10000);
     QCOMPARE(statusLines(dialog).size(), 2);
     QVERIFY(!button(dialog, "buttonUpdate")->isEnabled());
     button(dialog, "buttonExit")->click();

@@ -15,8 +15,12 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput input(log);
     FixedAnswerHost host(true);
     bool repaired = false;
+    if (!readBinaryLog(input.device(), doc, host, &repaired).ok())
+        return 0;
     // As the program does: the filter only follows a dryMate set.
-    if (readBinaryLog(input.device(), doc, host, &repaired).ok() && (doc.setup.flags & kFlagDryMate))
+    if (doc.setup.flags & kFlagDryMate)
         DryMate::filterImplausible(doc, DryMate::Source::BinarySet);
+    checkSampling(doc);
+    checkRecordTimes(doc);
     return 0;
 }

@@ -61,6 +61,7 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DryMate::loadTextCompanions(path, separator, doc, host);
         if (doc.setup.flags & kFlagDryMate)
             DryMate::filterImplausible(doc, DryMate::Source::TextSet);
+        checkSampling(doc);
     } else {
         bool repaired = false;
         if (!readBinaryLog(file, doc, host, &repaired).ok() || !DryMate::isBinarySetSampling(doc.setup, path))
@@ -68,6 +69,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
         DryMate::loadBinaryCompanions(path, doc, host, repaired);
         if (doc.setup.flags & kFlagDryMate)
             DryMate::filterImplausible(doc, DryMate::Source::BinarySet);
+        checkSampling(doc);
+        checkRecordTimes(doc);
     }
     return 0;
 }

@@ -195,6 +195,34 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // One set of buffers for all inputs: a fresh 4 MiB buffer per input cost
     // more in page faults and sanitizer bookkeeping than the read itself.
     static ProjectFile::ReadBuffers buffers;
-    ProjectFile::read(buffer, fuzzDocument(), host, nullptr, &buffers);
+    ChartData &doc = fuzzDocument();
+    if (!ProjectFile::read(buffer, doc, host, nullptr, &buffers).ok())
+        return 0;
+    checkDocument(doc);
+    FUZZ_CHECK(doc.setup.viewBegin == doc.setup.rangeBegin && doc.setup.viewEnd == doc.setup.rangeEnd);
+    FUZZ_CHECK(doc.setup.dryMateData == 0 || (doc.setup.flags & kFlagDryMate));
+
+    // What was read, written and read again, is the same document.
+    static QByteArray written;
+    written.clear();
+    QBuffer out(&written);
+    out.open(QIODevice::WriteOnly);
+    FUZZ_CHECK(ProjectFile::write(out, doc, host).ok());
+    out.close();
+    static ChartData *again = new ChartData;
+    QBuffer in(&written);
+    in.open(QIODevice::ReadOnly);
+    int version = 0;
+    FUZZ_CHECK(ProjectFile::read(in, *again, host, &version, &buffers).ok());
+    FUZZ_CHECK(version == 14);
+    FUZZ_CHECK(std::memcmp(&again->setup, &doc.setup, sizeof(ChartSetup)) == 0);
+    for (int i = 0; i < kLineCount; ++i)
+        FUZZ_CHECK(i < doc.setup.lineCount
+                ? std::memcmp(again->lineData[i], doc.lineData[i], sizeof(LineData)) == 0
+                : again->lineData[i]->count == 0);
+    if (doc.setup.dryMateData != 0) {
+        FUZZ_CHECK(std::memcmp(again->stateLog, doc.stateLog, sizeof(StateLog)) == 0);
+        FUZZ_CHECK(std::memcmp(again->parameters, doc.parameters, sizeof(ParameterBlock)) == 0);
+    }
     return 0;
 }

@@ -12,7 +12,11 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput input(data, size);
     FixedAnswerHost host(true);
     char separator = ';';
-    if (readZelmaticCsv(input.device(), doc, host, &separator).ok() && (doc.setup.flags & kFlagDryMate))
+    if (!readZelmaticCsv(input.device(), doc, host, &separator).ok())
+        return 0;
+    if (doc.setup.flags & kFlagDryMate)
         DryMate::filterImplausible(doc, DryMate::Source::TextSet);
+    checkSampling(doc);
+    FUZZ_CHECK(separator == ';' || separator == ',' || separator == '\0');
     return 0;
 }

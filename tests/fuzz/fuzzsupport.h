@@ -11,12 +11,75 @@
 #include <QtEndian>
 #include <cstddef>
 #include <cstdint>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
 
 inline ChartData &fuzzDocument()
 {
     static ChartData *doc = new ChartData;
     ChartData::initSetup(doc->setup);
     return *doc;
+}
+
+// A promise a reader broke aborts the run like a crash, so that the fuzzer and
+// every corpus replay catch wrong results as well as crashes.
+#define FUZZ_CHECK(condition)                                                                                \
+    do {                                                                                                     \
+        if (!(condition)) {                                                                                  \
+            std::fprintf(stderr, "%s:%d: check failed: %s\n", __FILE__, __LINE__, #condition);               \
+            std::abort();                                                                                    \
+        }                                                                                                    \
+    } while (0)
+
+// What every document read promises: the lines in use within the record's 16,
+// every count within its buffer, the lines not in use empty, the state log's
+// count within its buffer, and the samples in the chosen range counted.
+inline void checkDocument(const ChartData &doc)
+{
+    const ChartSetup &s = doc.setup;
+    FUZZ_CHECK(s.lineCount >= 0 && s.lineCount <= kLineCount);
+    for (int j = 0; j < kLineCount; ++j) {
+        const int32_t n = doc.lineData[j]->count;
+        FUZZ_CHECK(n >= 0 && n <= kMaxSamples);
+        FUZZ_CHECK(j < s.lineCount || n == 0);
+    }
+    FUZZ_CHECK(doc.stateLog->count >= 0 && doc.stateLog->count <= kMaxSamples);
+    FUZZ_CHECK(s.rangeSamples == countRangeSamples(s, *doc.lineData[0]));
+}
+
+// What an imported sampling promises on top: at least one line, its text fields
+// ended within their bytes, and every line in use a column of the same rows,
+// with the times of line 0 and the log's start and end at its first and last.
+inline void checkSampling(const ChartData &doc)
+{
+    checkDocument(doc);
+    const ChartSetup &s = doc.setup;
+    FUZZ_CHECK(s.lineCount >= 1);
+    FUZZ_CHECK(std::memchr(s.title, 0, sizeof s.title));
+    const LineData &line0 = *doc.lineData[0];
+    const int32_t n = line0.count;
+    for (int j = 0; j < s.lineCount; ++j) {
+        FUZZ_CHECK(std::memchr(s.lineName[j], 0, sizeof s.lineName[j]));
+        FUZZ_CHECK(std::memchr(s.lineUnit[j], 0, sizeof s.lineUnit[j]));
+        const LineData &line = *doc.lineData[j];
+        FUZZ_CHECK(line.count == n);
+        FUZZ_CHECK(std::memcmp(line.time, line0.time, sizeof(int64_t) * static_cast<size_t>(n)) == 0);
+    }
+    FUZZ_CHECK(s.logStart == (n > 0 ? line0.time[0] : 0));
+    FUZZ_CHECK(s.logEnd == (n > 0 ? line0.time[n - 1] : 0));
+}
+
+// A binary log is a ring of records one sample interval apart: the times of an
+// accepted log run from the first in steps of the interval (in the 64-bit
+// arithmetic of the reader, which a hostile interval may wrap).
+inline void checkRecordTimes(const ChartData &doc)
+{
+    const LineData &line0 = *doc.lineData[0];
+    const uint64_t first = static_cast<uint64_t>(line0.time[0]);
+    const uint64_t step = static_cast<uint64_t>(static_cast<int64_t>(doc.setup.sampleInterval)) * 1000u;
+    for (int32_t k = 0; k < line0.count; ++k)
+        FUZZ_CHECK(static_cast<uint64_t>(line0.time[k]) == first + static_cast<uint64_t>(k) * step);
 }
 
 // Readers translate their messages and some use Qt's file classes.
