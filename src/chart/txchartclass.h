@@ -173,8 +173,6 @@ public:
     // Lines drawn with the smallest and largest value of every group instead of
     // its mean; a preference of the main window, applied by the next build.
     bool showPeaks = false;
-    // Label format and title of the time axis of chart for the window [begin, end].
-    void updateTimeAxis(QChart *chart, qint64 begin, qint64 end);
     // Moves the visible window as a key over the chart does; false when it stays.
     bool keyStep(KeyStep step);
 
