@@ -5,6 +5,7 @@
 #include "chart/core/legendlayout.h"
 #include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
+#include "chart/core/pagelayout.h"
 #include "chart/core/stateband.h"
 #include "chart/core/thinlines.h"
 #include "chart/core/timeaxis.h"
@@ -75,6 +76,8 @@ private slots:
     void legendNumbersAndBareNames();
     void legendLayout_data();
     void legendLayout();
+    void pagePlan_data();
+    void pagePlan();
 
     void bandPoints_data();
     void bandPoints();
@@ -462,7 +465,7 @@ void TestChartCore::timeTicks()
         if (!k.date.isEmpty()) {
             if (lastDated)
                 QVERIFY(k.dateX - lastDated->dateX
-                    >= (sevenPerChar(k.date) + sevenPerChar(lastDated->date)) / 2 + gap);
+                    >= (sevenPerChar(k.date) + sevenPerChar(lastDated->date)) / 2 + 2 * gap);
             lastDated = &k;
         }
     }
@@ -752,6 +755,75 @@ void TestChartCore::legendNumbersAndBareNames()
     // A corrupt line count never reads past the sixteen lines.
     f.data.setup.lineCount = 1000;
     QCOMPARE(::legendNames(f.data, 1000, 3999).size(), kLineCount);
+}
+
+void TestChartCore::pagePlan_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("above");
+    QTest::addColumn<bool>("dryMate");
+    QTest::addColumn<double>("title");
+    // A4 at 600 dpi, less the printer's margins.
+    const QSizeF landscape(6814, 4760), portrait(4760, 6814);
+    for (int lines : { 0, 1, 9, 16 })
+        for (bool dryMate : { false, true }) {
+            const QByteArray n = QByteArray::number(lines) + (dryMate ? " lines, dryMate" : " lines");
+            QTest::newRow("landscape, " + n) << landscape << lines << false << dryMate << 1400.0;
+            QTest::newRow("portrait, " + n) << portrait << lines << false << dryMate << 1400.0;
+            QTest::newRow("portrait, legend above, " + n) << portrait << lines << true << dryMate << 1400.0;
+        }
+    // A title too long for one header row: the window and the file go to the next.
+    QTest::newRow("portrait, long title") << portrait << 9 << true << true << 3600.0;
+    QTest::newRow("portrait, title wider than the page") << portrait << 9 << false << true << 9000.0;
+}
+
+// Nothing on the page overlaps anything else, everything lies inside the
+// margins, and the chart keeps most of the page.
+void TestChartCore::pagePlan()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(int, lines);
+    QFETCH(bool, above);
+    QFETCH(bool, dryMate);
+    QFETCH(double, title);
+    PageParts parts;
+    parts.page = page;
+    parts.lineHeight = 80;
+    parts.titleWidth = title;
+    parts.periodWidth = 1900;
+    parts.fileWidth = 700;
+    for (int i = 0; i < lines; ++i)
+        parts.legend << QSizeF(1500 + 150 * (i % 4), 67);
+    parts.legendAbove = above;
+    if (dryMate) {
+        parts.key = { QSizeF(800, 67), QSizeF(850, 67) };
+        parts.items = 13;
+        parts.labelWidth = 880;
+        parts.valueWidth = 560;
+        parts.rowHeight = 84;
+    }
+    const PagePlan plan = planPage(parts);
+
+    QVector<QRectF> all { plan.title, plan.period, plan.file, plan.chart };
+    all << plan.legendEntries << plan.keyEntries << plan.labels << plan.values;
+    QCOMPARE(plan.legendEntries.size(), lines);
+    QCOMPARE(plan.keyEntries.size(), dryMate ? 2 : 0);
+    QCOMPARE(plan.labels.size(), dryMate ? 13 : 0);
+    const QRectF inside(kPageSide, kPageTop, page.width() - 2 * kPageSide, page.height() - kPageTop - kPageBottom);
+    for (int i = 0; i < all.size(); ++i) {
+        QVERIFY2(inside.contains(all[i]), qPrintable(QString::number(i)));
+        for (int j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all[i].intersects(all[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
+    // The header first, the legend on its side of the chart, the table last.
+    QVERIFY(plan.title.bottom() <= plan.chart.top());
+    for (const QRectF &r : plan.legendEntries)
+        QVERIFY(above ? r.bottom() <= plan.chart.top() : r.top() >= plan.chart.bottom());
+    for (const QRectF &r : plan.labels)
+        QVERIFY(r.top() >= plan.chart.bottom() && r.top() >= plan.legend.bottom());
+    QVERIFY2(plan.chart.height() > page.height() / 2, qPrintable(QString::number(plan.chart.height())));
+    QVERIFY(plan.chart.width() == inside.width());
 }
 
 void TestChartCore::bandPoints_data()

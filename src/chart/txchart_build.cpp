@@ -180,7 +180,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         return;
     }
     ChartLegend *legend = nullptr;
-    if (legendSide) {
+    // The printed page sets the legend as text of its own, beside the chart.
+    if (legendSide && !forPrint) {
         legend = new ChartLegend(chart, legendSide, legendFont, chart->legend()->labelColor());
         for (QLineSeries *series : lineSeries)
             if (series)

@@ -195,7 +195,8 @@ bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxP
             tick.date = when.toString(dateFormat);
             const double dateW = textWidth(tick.date);
             tick.dateX = centre(tick.x, dateW);
-            if (lastDated >= 0 && tick.dateX - out.ticks[lastDated].dateX < (lastDateW + dateW) / 2 + gap) {
+            // Dates stand further apart than labels, so each reads as the start of its day.
+            if (lastDated >= 0 && tick.dateX - out.ticks[lastDated].dateX < (lastDateW + dateW) / 2 + 2 * gap) {
                 if (lastDated != 0 || i == 0)
                     return false;
                 out.ticks[0].date.clear();
