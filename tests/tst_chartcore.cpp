@@ -378,26 +378,36 @@ void TestChartCore::timeTicks_data()
     QTest::addColumn<QString>("texts"); // all of them, or the first few followed by "..."
     const qint64 t = local(2024, 10, 14, 6); // a Monday
     const qint64 s = kSecondMs, min = kMinuteMs, h = kHourMs, d = kDayMs;
-    QTest::newRow("1 s") << t << t + s << 1000.0 << "1 s" << "06:00:00/14.10.2024 06:00:01";
-    QTest::newRow("10 s") << t + 300 << t + 10 * s + 300 << 1000.0 << "1 s" << "06:00:01/14.10.2024 06:00:02 ...";
-    QTest::newRow("30 s") << t << t + 30 * s << 1000.0 << "5 s" << "06:00:00/14.10.2024 06:00:05 06:00:10 ...";
+    QTest::newRow("1 s") << t << t + s << 1000.0 << "1 s"
+                         << "06:00:00/14.10.2024 06:00:01";
+    QTest::newRow("10 s") << t + 300 << t + 10 * s + 300 << 1000.0 << "1 s"
+                          << "06:00:01/14.10.2024 06:00:02 ...";
+    QTest::newRow("30 s") << t << t + 30 * s << 1000.0 << "5 s"
+                          << "06:00:00/14.10.2024 06:00:05 06:00:10 ...";
     QTest::newRow("5 min") << t + 7 * s << t + 5 * min + 7 * s << 1000.0 << "30 s"
                            << "06:00:30/14.10.2024 06:01:00 ...";
-    QTest::newRow("10 min") << t << t + 10 * min << 1000.0 << "1 min" << "06:00/14.10.2024 06:01 06:02 ...";
-    QTest::newRow("1 h") << t + 3 * min << t + h + 3 * min << 1000.0 << "5 min" << "06:05/14.10.2024 06:10 ...";
-    QTest::newRow("6 h") << t << t + 6 * h << 1000.0 << "20 min" << "06:00/14.10.2024 06:20 06:40 ...";
+    QTest::newRow("10 min") << t << t + 10 * min << 1000.0 << "1 min"
+                            << "06:00/14.10.2024 06:01 06:02 ...";
+    QTest::newRow("1 h") << t + 3 * min << t + h + 3 * min << 1000.0 << "5 min"
+                         << "06:05/14.10.2024 06:10 ...";
+    QTest::newRow("6 h") << t << t + 6 * h << 1000.0 << "20 min"
+                         << "06:00/14.10.2024 06:20 06:40 ...";
     QTest::newRow("a day, over midnight: the date where it changes")
         << t + 13 * h << t + 37 * h << 1000.0 << "2 h"
         << "20:00/14.10.2024 22:00 00:00/15.10.2024 02:00 04:00 06:00 08:00 10:00 12:00 14:00 16:00 18:00";
     // The first date would touch the next one, after midnight: it gives way.
-    QTest::newRow("a week") << t << t + 7 * d << 1000.0 << "12 h" << "12:00 00:00/15.10.2024 12:00 00:00/16.10.2024 ...";
+    QTest::newRow("a week") << t << t + 7 * d << 1000.0 << "12 h"
+                            << "12:00 00:00/15.10.2024 12:00 00:00/16.10.2024 ...";
     QTest::newRow("a week, narrow: days") << t << t + 7 * d << 600.0 << "1 d"
                                           << "15.10./2024 16.10. 17.10. 18.10. 19.10. 20.10. 21.10.";
-    QTest::newRow("30 days") << t << t + 30 * d << 1000.0 << "2 d" << "16.10./2024 18.10. 20.10. ...";
-    QTest::newRow("90 days: Mondays") << t << t + 90 * d << 1000.0 << "7 d" << "21.10./2024 28.10. 04.11. ...";
-    QTest::newRow("a year: months, no date line")
-        << t << t + 365 * d << 1000.0 << "1 mo" << "11.2024 12.2024 01.2025 02.2025 ...";
-    QTest::newRow("10 years") << t << t + 3652 * d << 1000.0 << "1 y" << "2025 2026 2027 ...";
+    QTest::newRow("30 days") << t << t + 30 * d << 1000.0 << "2 d"
+                             << "16.10./2024 18.10. 20.10. ...";
+    QTest::newRow("90 days: Mondays") << t << t + 90 * d << 1000.0 << "7 d"
+                                      << "21.10./2024 28.10. 04.11. ...";
+    QTest::newRow("a year: months, no date line") << t << t + 365 * d << 1000.0 << "1 mo"
+                                                  << "11.2024 12.2024 01.2025 02.2025 ...";
+    QTest::newRow("10 years") << t << t + 3652 * d << 1000.0 << "1 y"
+                              << "2025 2026 2027 ...";
     // The date after midnight is the first: the first tick's date would touch it and gives way.
     QTest::newRow("the first date gives way")
         << local(2024, 10, 14, 23, 30) << local(2024, 10, 15, 1, 30) << 400.0 << "15 min"
@@ -418,9 +428,12 @@ void TestChartCore::timeTicks_data()
     QTest::newRow("days over the clock change: local midnights")
         << local(2024, 3, 28, 0) << local(2024, 4, 2, 0) << 500.0 << "1 d"
         << "28.03./2024 29.03. 30.03. 31.03. 01.04. 02.04.";
-    QTest::newRow("empty window") << t << t << 1000.0 << "1 s" << "";
-    QTest::newRow("reversed window") << t << t - h << 1000.0 << "1 s" << "";
-    QTest::newRow("no width") << t << t + h << 0.0 << "1 s" << "";
+    QTest::newRow("empty window") << t << t << 1000.0 << "1 s"
+                                  << "";
+    QTest::newRow("reversed window") << t << t - h << 1000.0 << "1 s"
+                                     << "";
+    QTest::newRow("no width") << t << t + h << 0.0 << "1 s"
+                              << "";
 }
 
 void TestChartCore::timeTicks()
@@ -456,7 +469,9 @@ void TestChartCore::timeTicks()
             QVERIFY(qAbs(k.dateX - k.x) <= dw / 2);
         }
         if (got.step.unit <= TimeStep::Hour)
-            QCOMPARE(QDateTime::fromMSecsSinceEpoch(k.ms).time().second() % (got.step.unit == TimeStep::Second ? got.step.count : 60), 0);
+            QCOMPARE(QDateTime::fromMSecsSinceEpoch(k.ms).time().second()
+                    % (got.step.unit == TimeStep::Second ? got.step.count : 60),
+                0);
         if (i > 0) {
             const TimeTick &p = got.ticks[i - 1];
             QVERIFY(k.ms > p.ms);
@@ -488,8 +503,8 @@ void TestChartCore::timeTicksEveryWindow()
         }
     }
     // A corrupt record's window gives a bounded answer, not a hang.
-    const TimeTicks wide = ::timeTicks(std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(),
-        1000, sevenPerChar);
+    const TimeTicks wide = ::timeTicks(
+        std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 1000, sevenPerChar);
     QVERIFY(wide.ticks.size() < 100);
 }
 
@@ -810,7 +825,8 @@ void TestChartCore::pagePlan()
     QCOMPARE(plan.legendEntries.size(), lines);
     QCOMPARE(plan.keyEntries.size(), dryMate ? 2 : 0);
     QCOMPARE(plan.labels.size(), dryMate ? 13 : 0);
-    const QRectF inside(kPageSide, kPageTop, page.width() - 2 * kPageSide, page.height() - kPageTop - kPageBottom);
+    const QRectF inside(
+        kPageSide, kPageTop, page.width() - 2 * kPageSide, page.height() - kPageTop - kPageBottom);
     for (int i = 0; i < all.size(); ++i) {
         QVERIFY2(inside.contains(all[i]), qPrintable(QString::number(i)));
         for (int j = i + 1; j < all.size(); ++j)

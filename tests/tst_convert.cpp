@@ -477,7 +477,9 @@ void TestConvert::pageLayout()
     const QString pdf = path("layout.pdf");
     const Run r = convert({ "--orientation", orientation, project, pdf });
     QVERIFY2(r.code == 0, qPrintable(r.err));
-    QVERIFY(tool("pdfinfo", { pdf }).contains(QString::fromUtf8("Title:           Layout fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")));
+    QVERIFY(tool("pdfinfo", { pdf })
+                .contains(QString::fromUtf8(
+                    "Title:           Layout fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")));
 
     QSizeF size;
     const QVector<Word> words = pageWords(pdf, size);
@@ -491,7 +493,8 @@ void TestConvert::pageLayout()
         QVERIFY2(texts.contains(QStringLiteral("Line%1").arg(i)), qPrintable(all));
     for (const char *s : { "Layout", "fixture", "layout.gpx", "07.10.2024", "09:59", "Ventilation", "running",
              "stopped", "Hysteresis", "Frost", "Intervall:", "control", "min." })
-        QVERIFY2(texts.contains(QString::fromUtf8(s)), qPrintable(QStringLiteral("%1 missing in: %2").arg(s, all)));
+        QVERIFY2(texts.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in: %2").arg(s, all)));
 
     const QRectF page(QPointF(0, 0), size);
     qreal headerBottom = 0;
@@ -527,7 +530,8 @@ void TestConvert::pageLayout()
                 bool text = false;
                 for (const QRectF &c : covered)
                     text = text || c.contains(x + 0.5, y + 0.5);
-                QVERIFY2(text, qPrintable(QStringLiteral("ink at %1,%2 in the row of %3").arg(x).arg(y).arg(w.text)));
+                QVERIFY2(text,
+                    qPrintable(QStringLiteral("ink at %1,%2 in the row of %3").arg(x).arg(y).arg(w.text)));
             }
         }
     }

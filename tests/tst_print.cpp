@@ -246,21 +246,22 @@ void TestPrint::pdfWithParameters()
     QVERIFY2(info.contains(QRegularExpression(
                  QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)"))),
         qPrintable(info));
-    QVERIFY2(info.contains(QString::fromUtf8("Title:           Print fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")),
+    QVERIFY2(info.contains(QString::fromUtf8(
+                 "Title:           Print fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")),
         qPrintable(info));
 
     // Portrait A4: the table takes fewer columns, and every item is on the page.
-    for (const char *s :
-        { "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:", "Offset Temp In:",
-            "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:", "Hysteresis On:",
-            "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C", "-0.2 \u00b0C", "2.0 \u00b0C",
-            "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
+    for (const char *s : { "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:",
+             "Offset Temp In:", "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:",
+             "Hysteresis On:", "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C",
+             "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
         QVERIFY2(text.contains(QString::fromUtf8(s)),
             qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
     // The header: title, window shown; the key of the band; the PDF's title.
     for (const char *s : { "Print fixture", "07.10.2024 00:00 \u2013 07.10.2024 09:59", "Ventilation running",
              "Ventilation stopped" })
-        QVERIFY2(text.contains(QString::fromUtf8(s)), qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
 
     // The chart is stored losslessly: a JPEG would blur lines and text.
     QFile file(pdf);

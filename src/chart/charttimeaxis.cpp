@@ -67,7 +67,8 @@ const TimeTicks &ChartTimeAxis::ticks() const
     const qreal width = m_plot.width();
     if (begin != m_begin || end != m_end || width != m_width) {
         const QFontMetricsF metrics(m_font);
-        m_ticks = timeTicks(begin, end, width, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
+        m_ticks = timeTicks(
+            begin, end, width, [&metrics](const QString &text) { return metrics.horizontalAdvance(text); });
         m_begin = begin;
         m_end = end;
         m_width = width;
@@ -101,7 +102,8 @@ void ChartTimeAxis::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
         painter->drawLine(QPointF(left + tick.x, m_plot.top()), QPointF(left + tick.x, bottom));
     painter->setPen(m_linePen);
     for (const TimeTick &tick : t.ticks)
-        painter->drawLine(QPointF(left + tick.x, bottom), QPointF(left + tick.x, bottom + m_tickLength * 0.6));
+        painter->drawLine(
+            QPointF(left + tick.x, bottom), QPointF(left + tick.x, bottom + m_tickLength * 0.6));
 
     painter->setFont(m_font);
     painter->setPen(m_labelColor);
@@ -112,7 +114,8 @@ void ChartTimeAxis::paint(QPainter *painter, const QStyleOptionGraphicsItem *, Q
     for (const TimeTick &tick : t.ticks) {
         painter->drawText(QRectF(left + tick.labelX - box / 2, top, box, m_rowHeight), flags, tick.label);
         if (!tick.date.isEmpty())
-            painter->drawText(QRectF(left + tick.dateX - box / 2, top + m_rowHeight, box, m_rowHeight), flags, tick.date);
+            painter->drawText(
+                QRectF(left + tick.dateX - box / 2, top + m_rowHeight, box, m_rowHeight), flags, tick.date);
     }
     painter->restore();
 }

@@ -26,7 +26,8 @@ public:
     enum { Type = UserType + 0x7A3 };
 
     // A child item of chart for axis, drawn in font with the axis's colours.
-    ChartTimeAxis(QChart *chart, QDateTimeAxis *axis, const QFont &font, const QPen &gridPen, const QPen &linePen);
+    ChartTimeAxis(
+        QChart *chart, QDateTimeAxis *axis, const QFont &font, const QPen &gridPen, const QPen &linePen);
 
     // Makes axis keep two rows of font free below the plot, with nothing in them.
     static void reserveRoom(QDateTimeAxis *axis, const QFont &font);

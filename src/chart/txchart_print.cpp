@@ -2,15 +2,15 @@
 #include "core/legendstats.h"
 #include "core/pagelayout.h"
 #include "core/parametertable.h"
-#include "ui/progressdialogclass.h"
 #include "txchartclass.h"
+#include "ui/progressdialogclass.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
-#include <QIcon>
 #include <QFontMetricsF>
+#include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
@@ -102,7 +102,8 @@ void drawEntry(QPainter *page, const QRectF &box, const QColor &color, const QSt
 QSizeF entrySize(const QFontMetricsF &metrics, const QString &text)
 {
     const qreal h = std::ceil(metrics.height());
-    return QSizeF(std::round(h * 0.7) + std::round(h * 0.4) + std::ceil(metrics.horizontalAdvance(text)) + 1, h);
+    return QSizeF(
+        std::round(h * 0.7) + std::round(h * 0.4) + std::ceil(metrics.horizontalAdvance(text)) + 1, h);
 }
 
 } // namespace
@@ -146,8 +147,8 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     textFont.setPointSize(8);
     QFont tableFont = textFont;
     tableFont.setWeight(16);
-    const QFontMetricsF header(headerFont, printer), titleMetrics(titleFont, printer), text(textFont, printer),
-        table(tableFont, printer);
+    const QFontMetricsF header(headerFont, printer), titleMetrics(titleFont, printer),
+        text(textFont, printer), table(tableFont, printer);
 
     const QString title = fieldText(setup.title, sizeof setup.title);
     const QString period = pagePeriod();
@@ -225,7 +226,8 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     page.setPen(Qt::black);
     const int line = Qt::AlignVCenter | Qt::TextSingleLine;
     // Only a title wider than the page is shortened.
-    page.drawText(plan.title, Qt::AlignLeft | line, titleMetrics.elidedText(title, Qt::ElideRight, plan.title.width()));
+    page.drawText(
+        plan.title, Qt::AlignLeft | line, titleMetrics.elidedText(title, Qt::ElideRight, plan.title.width()));
     page.setFont(headerFont);
     page.drawText(plan.period, Qt::AlignLeft | line | Qt::TextDontClip, period);
     page.drawText(plan.file, Qt::AlignLeft | line | Qt::TextDontClip, file);

@@ -12,8 +12,8 @@ namespace
 {
 
 // Entries laid out in rows of at most width, centred, their block's top at y.
-QRectF placeRows(const QVector<QSizeF> &entries, qreal left, qreal width, qreal y, qreal spacing,
-    QVector<QRectF> &out)
+QRectF placeRows(
+    const QVector<QSizeF> &entries, qreal left, qreal width, qreal y, qreal spacing, QVector<QRectF> &out)
 {
     const LegendLayout l = layoutLegend(entries, true, width, spacing);
     const QPointF at(left + (width - l.size.width()) / 2, y);

@@ -99,7 +99,8 @@ QVector<int64_t> instants(const TimeStep &step, int64_t begin, int64_t end)
         // hours: aligned once in local time, the ticks stay aligned.
         const int64_t stepMs = c * (step.unit == TimeStep::Second ? kSecondMs : kMinuteMs);
         const int64_t offset = int64_t(local(begin).offsetFromUtc()) * 1000;
-        for (int64_t t = floorDiv(begin + offset + stepMs - 1, stepMs) * stepMs - offset; t <= end; t += stepMs)
+        for (int64_t t = floorDiv(begin + offset + stepMs - 1, stepMs) * stepMs - offset; t <= end;
+             t += stepMs)
             if (t >= begin)
                 out << t;
         break;
@@ -110,7 +111,8 @@ QVector<int64_t> instants(const TimeStep &step, int64_t begin, int64_t end)
         // twice is ticked twice only at a step of one hour, where both fit.
         const int64_t offset = int64_t(local(begin).offsetFromUtc()) * 1000;
         int64_t last = 0;
-        for (int64_t t = floorDiv(begin + offset + kHourMs - 1, kHourMs) * kHourMs - offset; t <= end; t += kHourMs) {
+        for (int64_t t = floorDiv(begin + offset + kHourMs - 1, kHourMs) * kHourMs - offset; t <= end;
+             t += kHourMs) {
             const QTime time = local(t).time();
             if (t < begin || time.minute() != 0 || time.hour() % c != 0)
                 continue;
@@ -147,7 +149,8 @@ QVector<int64_t> instants(const TimeStep &step, int64_t begin, int64_t end)
         if (midnight(QDate(y, 1, 1)) < begin)
             ++y;
         y = (y + c - 1) / c * c;
-        for (int64_t t = midnight(QDate(y, 1, 1)); y <= 9999 && t <= end; y += c, t = midnight(QDate(y, 1, 1)))
+        for (int64_t t = midnight(QDate(y, 1, 1)); y <= 9999 && t <= end;
+             y += c, t = midnight(QDate(y, 1, 1)))
             out << t;
         break;
     }
@@ -158,8 +161,8 @@ QVector<int64_t> instants(const TimeStep &step, int64_t begin, int64_t end)
 // Labels, dates and their places for the instants; false when two labels, or
 // two dates, would come closer than gap. The first tick's date gives way to the
 // next date when they would touch: the later one marks a change of day.
-bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxPerMs, double width, double gap,
-    const TextWidth &textWidth)
+bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxPerMs, double width,
+    double gap, const TextWidth &textWidth)
 {
     const TimeStep::Unit unit = out.step.unit;
     const QString format = labelFormat(unit);
@@ -168,7 +171,8 @@ bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxP
     const bool dated = subDay || unit == TimeStep::Day;
     // A date is centred on its tick but kept inside the width; a label, no
     // wider than "00:00:00", may stand out by half its width.
-    auto centre = [width](double x, double w) { return w >= width ? width / 2 : qBound(w / 2, x, width - w / 2); };
+    auto centre
+        = [width](double x, double w) { return w >= width ? width / 2 : qBound(w / 2, x, width - w / 2); };
 
     out.ticks.clear();
     out.ticks.reserve(at.size());
@@ -196,7 +200,8 @@ bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxP
             const double dateW = textWidth(tick.date);
             tick.dateX = centre(tick.x, dateW);
             // Dates stand further apart than labels, so each reads as the start of its day.
-            if (lastDated >= 0 && tick.dateX - out.ticks[lastDated].dateX < (lastDateW + dateW) / 2 + 2 * gap) {
+            if (lastDated >= 0
+                && tick.dateX - out.ticks[lastDated].dateX < (lastDateW + dateW) / 2 + 2 * gap) {
                 if (lastDated != 0 || i == 0)
                     return false;
                 out.ticks[0].date.clear();

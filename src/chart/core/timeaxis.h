@@ -48,7 +48,8 @@ using TextWidth = std::function<double(const QString &)>;
 // smallest step from 1, 2, 5, 10, 15, 20, 30 s; 1, 2, 5, 10, 15, 20, 30 min;
 // 1, 2, 3, 6, 12 h; 1, 2, 7 days (weeks start on Monday); 1, 2, 3, 6 months;
 // 1, 2, 5, 10 ... years, with which no two labels (and no two dates) come
-// closer than the width of "00" (two dates: twice that). Ticks lie on round local instants; on the
-// night the clocks go back an hour the repeated hour is ticked twice when the
-// step is below two hours. An empty or reversed window gives no ticks.
+// closer than the width of "00" (two dates: twice that). Ticks lie on round
+// local instants; on the night the clocks go back an hour the repeated hour is
+// ticked twice when the step is below two hours. An empty or reversed window
+// gives no ticks.
 TimeTicks timeTicks(int64_t beginMs, int64_t endMs, double width, const TextWidth &textWidth);
