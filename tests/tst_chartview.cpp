@@ -470,6 +470,13 @@ void TestChartView::legendEntriesWhole()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as before the next paint
 
     const ChartLegend *legend = ChartLegend::of(chart);
+    if (forPrint) {
+        // The printed page sets the legend as text beside the chart (checked on
+        // the converter's PDF); the chart leaves the room to the plot.
+        QVERIFY(!legend);
+        QCOMPARE(chart->margins(), QChart().margins());
+        return;
+    }
     QVERIFY(legend);
     const QList<ChartLegend::Entry> entries = legend->entries();
     QCOMPARE(entries.size(), 16);

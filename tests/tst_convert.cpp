@@ -301,8 +301,7 @@ void TestConvert::repairAnswer()
 }
 
 // The legend of the first line with values names min, ⌀ and max; the next one
-// shows the three figures alone. The window covers the samples before the last
-// sample ahead of its end.
+// shows the three figures alone. The window covers every sample, the last one too.
 void TestConvert::legendTexts()
 {
     QByteArray csv = "Two lines\nZeit;Temp;Feuchte\n";
@@ -316,9 +315,9 @@ void TestConvert::legendTexts()
     const QJsonArray lines = readJson(path("two.json")).value("lines").toArray();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).toObject().value("legend").toString(),
-        QString::fromUtf8("Temp (min 1.00 / \u2300 4.50 / max 8.00 )"));
+        QString::fromUtf8("Temp (min 1.00 / \u2300 33.60 / max 200.00 )"));
     QCOMPARE(lines.at(1).toObject().value("legend").toString(),
-        QStringLiteral("Feuchte (10.00 / 45.00 / 80.00 )"));
+        QStringLiteral("Feuchte (10.00 / 336.00 / 2000.00 )"));
 
     // Lines the chart does not draw have no legend: the dryMate set hides zone I.
     for (const char *f : { "CN_SA_01.LOG", "CN_SA_02.LOG", "CN_SA_03.LOG", "CN_SA_04.LOG" })
