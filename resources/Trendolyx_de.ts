@@ -440,6 +440,14 @@ Zu viele Spalten.</translation>
         <source>%1 sample lines could not be read and were skipped.</source>
         <translation>%1 Messzeilen konnten nicht gelesen werden und wurden übersprungen.</translation>
     </message>
+    <message>
+        <source>Ventilation running</source>
+        <translation>Lüftung läuft</translation>
+    </message>
+    <message>
+        <source>Ventilation stopped</source>
+        <translation>Lüftung steht</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>

@@ -5,6 +5,7 @@
 #include "chart/core/legendlayout.h"
 #include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
+#include "chart/core/pagelayout.h"
 #include "chart/core/stateband.h"
 #include "chart/core/thinlines.h"
 #include "chart/core/timeaxis.h"
@@ -60,12 +61,14 @@ private slots:
     void peaks_data();
     void peaks();
     void peakStatesAndCapacity();
-    void timeAxisLabels_data();
-    void timeAxisLabels();
+    void timeTicks_data();
+    void timeTicks();
+    void timeTicksEveryWindow();
 
     void legendSpan_data();
     void legendSpan();
     void legendNames();
+    void legendFiguresOfTheWindow();
     void lineStatsOverLongWindows();
     void legendCacheGivesTheSameFigures();
     void thinPolyline_data();
@@ -73,6 +76,8 @@ private slots:
     void legendNumbersAndBareNames();
     void legendLayout_data();
     void legendLayout();
+    void pagePlan_data();
+    void pagePlan();
 
     void bandPoints_data();
     void bandPoints();
@@ -349,36 +354,158 @@ static qint64 local(int y, int mo, int d, int h, int mi = 0)
     return QDateTime(QDate(y, mo, d), QTime(h, mi)).toMSecsSinceEpoch();
 }
 
-void TestChartCore::timeAxisLabels_data()
+// Seven pixels a character: "00:00" is 35 wide, the gap ("00") 14.
+static double sevenPerChar(const QString &text)
 {
-    QTest::addColumn<qint64>("begin");
-    QTest::addColumn<qint64>("length");
-    QTest::addColumn<QString>("format");
-    QTest::addColumn<QString>("title");
-    const qint64 t = local(2024, 10, 14, 6);
-    const qint64 day = kDayMs, hour = kHourMs;
-    QTest::newRow("a week") << t << 7 * day << "dd.MM.yyyy" << "";
-    QTest::newRow("3 days and a millisecond") << t << 3 * day + 1 << "dd.MM.yyyy" << "";
-    QTest::newRow("3 days") << t << 3 * day << "dd.MM. hh:mm" << "";
-    QTest::newRow("3 hours") << t << 3 * hour << "dd.MM. hh:mm" << "";
-    QTest::newRow("a millisecond below 3 hours") << t << 3 * hour - 1 << "hh:mm:ss" << "14.10.2024";
-    QTest::newRow("an hour") << t << hour << "hh:mm:ss" << "14.10.2024";
-    QTest::newRow("no length") << t << qint64(0) << "hh:mm:ss" << "14.10.2024";
-    QTest::newRow("over midnight: both dates")
-        << local(2024, 12, 31, 23) << 2 * hour << "hh:mm:ss" << "31.12.2024 \u2013 01.01.2025";
-    QTest::newRow("local date, not UTC's")
-        << local(2024, 10, 15, 0, 30) << hour << "hh:mm:ss" << "15.10.2024";
+    return 7.0 * text.size();
 }
 
-void TestChartCore::timeAxisLabels()
+// The labels of ticks, the date (if any) after a slash: "23:00 00:00/15.10.2024".
+static QString tickTexts(const TimeTicks &t)
+{
+    QStringList out;
+    for (const TimeTick &tick : t.ticks)
+        out << (tick.date.isEmpty() ? tick.label : tick.label + QLatin1Char('/') + tick.date);
+    return out.join(QLatin1Char(' '));
+}
+
+void TestChartCore::timeTicks_data()
+{
+    QTest::addColumn<qint64>("begin");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<double>("width");
+    QTest::addColumn<QString>("step");
+    QTest::addColumn<QString>("texts"); // all of them, or the first few followed by "..."
+    const qint64 t = local(2024, 10, 14, 6); // a Monday
+    const qint64 s = kSecondMs, min = kMinuteMs, h = kHourMs, d = kDayMs;
+    QTest::newRow("1 s") << t << t + s << 1000.0 << "1 s"
+                         << "06:00:00/14.10.2024 06:00:01";
+    QTest::newRow("10 s") << t + 300 << t + 10 * s + 300 << 1000.0 << "1 s"
+                          << "06:00:01/14.10.2024 06:00:02 ...";
+    QTest::newRow("30 s") << t << t + 30 * s << 1000.0 << "5 s"
+                          << "06:00:00/14.10.2024 06:00:05 06:00:10 ...";
+    QTest::newRow("5 min") << t + 7 * s << t + 5 * min + 7 * s << 1000.0 << "30 s"
+                           << "06:00:30/14.10.2024 06:01:00 ...";
+    QTest::newRow("10 min") << t << t + 10 * min << 1000.0 << "1 min"
+                            << "06:00/14.10.2024 06:01 06:02 ...";
+    QTest::newRow("1 h") << t + 3 * min << t + h + 3 * min << 1000.0 << "5 min"
+                         << "06:05/14.10.2024 06:10 ...";
+    QTest::newRow("6 h") << t << t + 6 * h << 1000.0 << "20 min"
+                         << "06:00/14.10.2024 06:20 06:40 ...";
+    QTest::newRow("a day, over midnight: the date where it changes")
+        << t + 13 * h << t + 37 * h << 1000.0 << "2 h"
+        << "20:00/14.10.2024 22:00 00:00/15.10.2024 02:00 04:00 06:00 08:00 10:00 12:00 14:00 16:00 18:00";
+    // The first date would touch the next one, after midnight: it gives way.
+    QTest::newRow("a week") << t << t + 7 * d << 1000.0 << "12 h"
+                            << "12:00 00:00/15.10.2024 12:00 00:00/16.10.2024 ...";
+    QTest::newRow("a week, narrow: days") << t << t + 7 * d << 600.0 << "1 d"
+                                          << "15.10./2024 16.10. 17.10. 18.10. 19.10. 20.10. 21.10.";
+    QTest::newRow("30 days") << t << t + 30 * d << 1000.0 << "2 d"
+                             << "16.10./2024 18.10. 20.10. ...";
+    QTest::newRow("90 days: Mondays") << t << t + 90 * d << 1000.0 << "7 d"
+                                      << "21.10./2024 28.10. 04.11. ...";
+    QTest::newRow("a year: months, no date line") << t << t + 365 * d << 1000.0 << "1 mo"
+                                                  << "11.2024 12.2024 01.2025 02.2025 ...";
+    QTest::newRow("10 years") << t << t + 3652 * d << 1000.0 << "1 y"
+                              << "2025 2026 2027 ...";
+    // The date after midnight is the first: the first tick's date would touch it and gives way.
+    QTest::newRow("the first date gives way")
+        << local(2024, 10, 14, 23, 30) << local(2024, 10, 15, 1, 30) << 400.0 << "15 min"
+        << "23:30 23:45 00:00/15.10.2024 00:15 ...";
+    // Both clock-change nights of 2024: the ticks are real instants, the labels the clock's.
+    QTest::newRow("clocks forward: 02:00 never comes")
+        << local(2024, 3, 31, 0) << local(2024, 3, 31, 6) << 300.0 << "1 h"
+        << "00:00/31.03.2024 01:00 03:00 04:00 05:00 06:00";
+    QTest::newRow("clocks back: 02:00 twice")
+        << local(2024, 10, 27, 0) << local(2024, 10, 27, 6) << 420.0 << "1 h"
+        << "00:00/27.10.2024 01:00 02:00 02:00 03:00 04:00 05:00 06:00";
+    QTest::newRow("clocks back, 2 h: the second 02:00 left out")
+        << local(2024, 10, 27, 0) << local(2024, 10, 27, 6) << 210.0 << "2 h"
+        << "00:00/27.10.2024 02:00 04:00 06:00";
+    QTest::newRow("clocks back, 30 min")
+        << local(2024, 10, 27, 1) << local(2024, 10, 27, 4) << 500.0 << "30 min"
+        << "01:00/27.10.2024 01:30 02:00 02:30 02:00 02:30 03:00 03:30 04:00";
+    QTest::newRow("days over the clock change: local midnights")
+        << local(2024, 3, 28, 0) << local(2024, 4, 2, 0) << 500.0 << "1 d"
+        << "28.03./2024 29.03. 30.03. 31.03. 01.04. 02.04.";
+    QTest::newRow("empty window") << t << t << 1000.0 << "1 s"
+                                  << "";
+    QTest::newRow("reversed window") << t << t - h << 1000.0 << "1 s"
+                                     << "";
+    QTest::newRow("no width") << t << t + h << 0.0 << "1 s"
+                              << "";
+}
+
+void TestChartCore::timeTicks()
 {
     QFETCH(qint64, begin);
-    QFETCH(qint64, length);
-    QFETCH(QString, format);
-    QFETCH(QString, title);
-    const TimeAxisLabels labels = ::timeAxisLabels(begin, begin + length);
-    QCOMPARE(labels.format, format);
-    QCOMPARE(labels.title, title);
+    QFETCH(qint64, end);
+    QFETCH(double, width);
+    QFETCH(QString, step);
+    QFETCH(QString, texts);
+    const TimeTicks got = ::timeTicks(begin, end, width, sevenPerChar);
+    if (!got.ticks.isEmpty())
+        QCOMPARE(got.step.text(), step);
+    const QString all = tickTexts(got);
+    if (texts.endsWith(QLatin1String(" ...")))
+        QVERIFY2(all.startsWith(texts.chopped(3)), qPrintable(all));
+    else
+        QCOMPARE(all, texts);
+
+    // Round instants in order, inside the window, at their places; no two
+    // labels or dates closer than the gap; each label near its tick.
+    const double gap = sevenPerChar(QStringLiteral("00"));
+    const double pxPerMs = width / double(end - begin);
+    const TimeTick *lastDated = nullptr;
+    for (int i = 0; i < got.ticks.size(); ++i) {
+        const TimeTick &k = got.ticks[i];
+        QVERIFY(k.ms >= begin && k.ms <= end);
+        QCOMPARE(k.x, double(k.ms - begin) * pxPerMs);
+        const double w = sevenPerChar(k.label);
+        QCOMPARE(k.labelX, k.x);
+        if (!k.date.isEmpty()) {
+            const double dw = sevenPerChar(k.date);
+            QVERIFY(k.dateX - dw / 2 >= 0 && k.dateX + dw / 2 <= width);
+            QVERIFY(qAbs(k.dateX - k.x) <= dw / 2);
+        }
+        if (got.step.unit <= TimeStep::Hour)
+            QCOMPARE(QDateTime::fromMSecsSinceEpoch(k.ms).time().second()
+                    % (got.step.unit == TimeStep::Second ? got.step.count : 60),
+                0);
+        if (i > 0) {
+            const TimeTick &p = got.ticks[i - 1];
+            QVERIFY(k.ms > p.ms);
+            QVERIFY(k.labelX - p.labelX >= (w + sevenPerChar(p.label)) / 2 + gap);
+        }
+        if (!k.date.isEmpty()) {
+            if (lastDated)
+                QVERIFY(k.dateX - lastDated->dateX
+                    >= (sevenPerChar(k.date) + sevenPerChar(lastDated->date)) / 2 + 2 * gap);
+            lastDated = &k;
+        }
+    }
+}
+
+// Windows from a second to twenty years at common widths: the step grows with
+// the window, and every step leaves room for the labels.
+void TestChartCore::timeTicksEveryWindow()
+{
+    const qint64 t = local(2024, 10, 27, 1, 17);
+    for (double width : { 300.0, 700.0, 1300.0, 2700.0 }) {
+        qint64 lastStep = 0;
+        for (qint64 length = kSecondMs; length < 20 * 365 * kDayMs; length = length * 5 / 4 + 1) {
+            const TimeTicks got = ::timeTicks(t, t + length, width, sevenPerChar);
+            const QByteArray where = QByteArray::number(width) + " px, " + QByteArray::number(length) + " ms";
+            QVERIFY2(got.ticks.size() >= 1 || length < 2 * kSecondMs, where);
+            QVERIFY2(got.ticks.size() <= width / 28 + 1, where);
+            QVERIFY2(got.step.shortestMs() >= lastStep, where);
+            lastStep = got.step.shortestMs();
+        }
+    }
+    // A corrupt record's window gives a bounded answer, not a hang.
+    const TimeTicks wide = ::timeTicks(
+        std::numeric_limits<qint64>::min(), std::numeric_limits<qint64>::max(), 1000, sevenPerChar);
+    QVERIFY(wide.ticks.size() < 100);
 }
 
 void TestChartCore::legendSpan_data()
@@ -386,12 +513,15 @@ void TestChartCore::legendSpan_data()
     QTest::addColumn<qint64>("begin");
     QTest::addColumn<qint64>("end");
     QTest::addColumn<LegendSpan>("span");
-    // Samples at 1000 .. 5000 ms.
-    QTest::newRow("starts at the first sample") << qint64(1000) << qint64(3500) << LegendSpan { 0, 2 };
-    QTest::newRow("inside: the sample before counts") << qint64(2500) << qint64(4500) << LegendSpan { 1, 3 };
-    QTest::newRow("ends after the last: it stays out") << qint64(1500) << qint64(9000) << LegendSpan { 0, 4 };
-    QTest::newRow("wholly before the first sample") << qint64(0) << qint64(500) << LegendSpan { 0, 5 };
-    QTest::newRow("wholly after the last sample") << qint64(8000) << qint64(9000) << LegendSpan { 4, 4 };
+    // Samples at 1000 .. 5000 ms; both ends of the window belong to it.
+    QTest::newRow("on the samples: both count") << qint64(1000) << qint64(3000) << LegendSpan { 0, 3 };
+    QTest::newRow("between samples: none outside") << qint64(2500) << qint64(4500) << LegendSpan { 2, 4 };
+    QTest::newRow("ends after the last: it counts") << qint64(1500) << qint64(9000) << LegendSpan { 1, 5 };
+    QTest::newRow("one sample") << qint64(3000) << qint64(3000) << LegendSpan { 2, 3 };
+    QTest::newRow("between two samples: empty") << qint64(3001) << qint64(3999) << LegendSpan { 3, 3 };
+    QTest::newRow("wholly before the first sample") << qint64(0) << qint64(999) << LegendSpan { 0, 0 };
+    QTest::newRow("wholly after the last sample") << qint64(5001) << qint64(9000) << LegendSpan { 5, 5 };
+    QTest::newRow("turned round: empty") << qint64(4000) << qint64(2000) << LegendSpan { 3, 3 };
 }
 
 void TestChartCore::legendSpan()
@@ -433,9 +563,9 @@ struct LegendFixture {
 
 void TestChartCore::legendNames()
 {
-    // The window [1000, 4500) covers indices 0 .. 2; index 3 is the last before its end.
+    // The window [1000, 3000] covers indices 0 .. 2; the sample at 4000 lies after it.
     LegendFixture f({ 1, 2, 3, 99 }, { 10, 20, 30, 99 }, { -1, -2, -3, 99 });
-    QStringList names = ::legendNames(f.data, 1000, 4500);
+    QStringList names = ::legendNames(f.data, 1000, 3000);
     QCOMPARE(names,
         (QStringList { QString::fromUtf8("Temp In (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"),
             QStringLiteral("Hum In (10.00 / 20.00 / 30.00 %)"),
@@ -443,9 +573,40 @@ void TestChartCore::legendNames()
 
     // A hidden line has no series and so no name; the words go to the next shown line.
     f.data.setup.lineFlags[0] &= ~kLineShown;
-    names = ::legendNames(f.data, 1000, 4500);
+    names = ::legendNames(f.data, 1000, 3000);
     QCOMPARE(names.size(), 2);
     QCOMPARE(names[0], QStringLiteral("Hum In (min 10.00 / \u2300 20.00 / max 30.00 %)"));
+}
+
+// Windows on, between, before and after irregular sample times: the figures
+// are those of the samples with begin <= t <= end, found by a plain scan.
+void TestChartCore::legendFiguresOfTheWindow()
+{
+    const double m = kMissingValue;
+    const Times times { 1000, 1500, 4000, 4001, 9000, 9500, 12000, 20000 };
+    const Values values { 3.5, -1, m, 7.25, 2, m, 11, 4 };
+    const auto line = makeLine(times, values);
+    const qint64 edges[] = { 0, 999, 1000, 1001, 1500, 3999, 4000, 4001, 8999, 9000, 9500, 9501, 12000, 19999,
+        20000, 20001, 30000 };
+    for (qint64 begin : edges) {
+        for (qint64 end : edges) {
+            double lo = 1e300, hi = -1e300, sum = 0;
+            int n = 0;
+            for (int k = 0; k < times.size(); ++k) {
+                if (times[k] < begin || times[k] > end || values[k] == m)
+                    continue;
+                lo = qMin(lo, values[k]);
+                hi = qMax(hi, values[k]);
+                sum += values[k];
+                ++n;
+            }
+            const LineStats st = lineStats(*line, ::legendSpan(*line, begin, end));
+            const QByteArray where = QByteArray::number(begin) + ".." + QByteArray::number(end);
+            QVERIFY2(st.valid == (n > 0), where);
+            if (st.valid)
+                QVERIFY2(st.min == lo && st.max == hi && st.avg == sum / n, where);
+        }
+    }
 }
 
 // Windows of every length up to a few groups of four, with the marker, values
@@ -596,18 +757,89 @@ void TestChartCore::legendNumbersAndBareNames()
     const double m = kMissingValue;
     // Line 0 has no value in the window: its bare name, the words move on.
     LegendFixture f({ m, m, m, 5 }, { 0.126, 1.0 / 3, m, 7 }, { 1e6, 1e6, 1e6, 0 });
-    QStringList names = ::legendNames(f.data, 1000, 4500);
+    QStringList names = ::legendNames(f.data, 1000, 3999);
     QCOMPARE(names[0], QStringLiteral("Temp In"));
     QCOMPARE(names[1], QStringLiteral("Hum In (min 0.13 / \u2300 0.23 / max 0.33 %)"));
     QCOMPARE(names[2], QString::fromUtf8("Temp Out (1000000.00 / 1000000.00 / 1000000.00 \u00b0C)"));
 
-    // An empty span gives every line its bare name.
-    names = ::legendNames(f.data, 8000, 9000);
-    QCOMPARE(names, (QStringList { "Temp In", "Hum In", "Temp Out" }));
+    // A window without samples gives every line its bare name: after them,
+    // before them, or between two of them.
+    for (const auto &w : { qMakePair(8000, 9000), qMakePair(0, 999), qMakePair(2001, 2999) })
+        QCOMPARE(::legendNames(f.data, w.first, w.second), (QStringList { "Temp In", "Hum In", "Temp Out" }));
 
     // A corrupt line count never reads past the sixteen lines.
     f.data.setup.lineCount = 1000;
-    QCOMPARE(::legendNames(f.data, 1000, 4500).size(), kLineCount);
+    QCOMPARE(::legendNames(f.data, 1000, 3999).size(), kLineCount);
+}
+
+void TestChartCore::pagePlan_data()
+{
+    QTest::addColumn<QSizeF>("page");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<bool>("above");
+    QTest::addColumn<bool>("dryMate");
+    QTest::addColumn<double>("title");
+    // A4 at 600 dpi, less the printer's margins.
+    const QSizeF landscape(6814, 4760), portrait(4760, 6814);
+    for (int lines : { 0, 1, 9, 16 })
+        for (bool dryMate : { false, true }) {
+            const QByteArray n = QByteArray::number(lines) + (dryMate ? " lines, dryMate" : " lines");
+            QTest::newRow("landscape, " + n) << landscape << lines << false << dryMate << 1400.0;
+            QTest::newRow("portrait, " + n) << portrait << lines << false << dryMate << 1400.0;
+            QTest::newRow("portrait, legend above, " + n) << portrait << lines << true << dryMate << 1400.0;
+        }
+    // A title too long for one header row: the window and the file go to the next.
+    QTest::newRow("portrait, long title") << portrait << 9 << true << true << 3600.0;
+    QTest::newRow("portrait, title wider than the page") << portrait << 9 << false << true << 9000.0;
+}
+
+// Nothing on the page overlaps anything else, everything lies inside the
+// margins, and the chart keeps most of the page.
+void TestChartCore::pagePlan()
+{
+    QFETCH(QSizeF, page);
+    QFETCH(int, lines);
+    QFETCH(bool, above);
+    QFETCH(bool, dryMate);
+    QFETCH(double, title);
+    PageParts parts;
+    parts.page = page;
+    parts.lineHeight = 80;
+    parts.titleWidth = title;
+    parts.periodWidth = 1900;
+    parts.fileWidth = 700;
+    for (int i = 0; i < lines; ++i)
+        parts.legend << QSizeF(1500 + 150 * (i % 4), 67);
+    parts.legendAbove = above;
+    if (dryMate) {
+        parts.key = { QSizeF(800, 67), QSizeF(850, 67) };
+        parts.items = 13;
+        parts.labelWidth = 880;
+        parts.valueWidth = 560;
+        parts.rowHeight = 84;
+    }
+    const PagePlan plan = planPage(parts);
+
+    QVector<QRectF> all { plan.title, plan.period, plan.file, plan.chart };
+    all << plan.legendEntries << plan.keyEntries << plan.labels << plan.values;
+    QCOMPARE(plan.legendEntries.size(), lines);
+    QCOMPARE(plan.keyEntries.size(), dryMate ? 2 : 0);
+    QCOMPARE(plan.labels.size(), dryMate ? 13 : 0);
+    const QRectF inside(
+        kPageSide, kPageTop, page.width() - 2 * kPageSide, page.height() - kPageTop - kPageBottom);
+    for (int i = 0; i < all.size(); ++i) {
+        QVERIFY2(inside.contains(all[i]), qPrintable(QString::number(i)));
+        for (int j = i + 1; j < all.size(); ++j)
+            QVERIFY2(!all[i].intersects(all[j]), qPrintable(QStringLiteral("%1 and %2").arg(i).arg(j)));
+    }
+    // The header first, the legend on its side of the chart, the table last.
+    QVERIFY(plan.title.bottom() <= plan.chart.top());
+    for (const QRectF &r : plan.legendEntries)
+        QVERIFY(above ? r.bottom() <= plan.chart.top() : r.top() >= plan.chart.bottom());
+    for (const QRectF &r : plan.labels)
+        QVERIFY(r.top() >= plan.chart.bottom() && r.top() >= plan.legend.bottom());
+    QVERIFY2(plan.chart.height() > page.height() / 2, qPrintable(QString::number(plan.chart.height())));
+    QVERIFY(plan.chart.width() == inside.width());
 }
 
 void TestChartCore::bandPoints_data()
@@ -817,8 +1049,8 @@ void TestChartCore::wheelZoom_data()
         << 100 << true << qint64(130000) << qint64(2000000) << int(WheelZoom::Apply) << 130 << 1078;
     QTest::newRow("in, cannot fit: refused")
         << 100 << true << qint64(130000) << qint64(1060000) << int(WheelZoom::Refuse) << 0 << 0;
-    QTest::newRow("out over the whole range: nothing")
-        << 600 << false << qint64(100000) << qint64(1100000) << int(WheelZoom::Nothing) << 0 << 0;
+    QTest::newRow("out, wider than the range at both ends: the whole range")
+        << 600 << false << qint64(100000) << qint64(1100000) << int(WheelZoom::Refuse) << 0 << 0;
     QTest::newRow("out near the end: walks left to end at the range's end")
         << 600 << false << qint64(0) << qint64(1110000) << int(WheelZoom::Apply) << 60 << 1110;
     QTest::newRow("out, wider than the range: refused")

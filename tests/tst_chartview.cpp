@@ -3,6 +3,7 @@
 // rendered chart shows.
 #include "chart/chartlegend.h"
 #include "chart/chartlines.h"
+#include "chart/charttimeaxis.h"
 #include "chart/core/chartreduction.h"
 #include "chart/core/legendstats.h"
 #include "chart/tooltipclass.h"
@@ -265,11 +266,10 @@ void TestChartView::axesAndFonts()
     QCOMPARE(lines.size(), 4);
     auto *time = qobject_cast<QDateTimeAxis *>(lines[0]->attachedAxes().value(0));
     QVERIFY(time);
-    QCOMPARE(time->format(), QStringLiteral("hh:mm:ss ")); // 99 minutes: the date goes to the title
-    QCOMPARE(time->titleText(), QStringLiteral("01.03.2021"));
-    QCOMPARE(time->labelsAngle(), 270);
-    QCOMPARE(time->tickCount(), 31);
-    QCOMPARE(time->labelsFont().pointSize(), 1400 / 140);
+    // Our item draws the ticks and labels, upright, in the axis font.
+    QVERIFY(!time->isGridLineVisible());
+    QVERIFY(ChartTimeAxis::of(chart));
+    QCOMPARE(ChartTimeAxis::of(chart)->font().pointSize(), 1400 / 140);
     QCOMPARE(time->alignment(), Qt::AlignBottom);
     QCOMPARE(lines[0]->attachedAxes().size(), 2);
     QCOMPARE(lines[1]->attachedAxes().size(), 2); // every line shares the time axis
@@ -307,7 +307,7 @@ void TestChartView::axesAndFonts()
         QCOMPARE(a->gridLinePen().width(), 2);
     auto *printTime = qobject_cast<QDateTimeAxis *>(printView.chart()->axes(Qt::Horizontal).value(0));
     QCOMPARE(printTime->linePen().width(), 2);
-    QCOMPARE(printTime->labelsFont().pointSize(), 2800 / 140);
+    QCOMPARE(ChartTimeAxis::of(printView.chart())->font().pointSize(), 2800 / 140);
 }
 
 void TestChartView::tinyViewKeepsFonts()
@@ -419,7 +419,7 @@ void TestChartView::legendFigures()
     std::copy(a, a + 8, doc.d->lineData[0]->value);
     std::copy(b, b + 8, doc.d->lineData[1]->value);
     setFieldText(s.lineUnit[1], 8, QStringLiteral("%"));
-    s.viewEnd = kT0 + 3 * kMinute + 1; // the last sample before the end (index 3) stays out
+    s.viewEnd = kT0 + 2 * kMinute; // on sample 2: it counts, the fourth (index 3) stays out
     doc.build();
     const QList<QXYSeries *> lines = doc.lines();
     QCOMPARE(lines[0]->name(), QString::fromUtf8("Line 0 (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"));
@@ -470,6 +470,13 @@ void TestChartView::legendEntriesWhole()
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest); // as before the next paint
 
     const ChartLegend *legend = ChartLegend::of(chart);
+    if (forPrint) {
+        // The printed page sets the legend as text beside the chart (checked on
+        // the converter's PDF); the chart leaves the room to the plot.
+        QVERIFY(!legend);
+        QCOMPARE(chart->margins(), QChart().margins());
+        return;
+    }
     QVERIFY(legend);
     const QList<ChartLegend::Entry> entries = legend->entries();
     QCOMPARE(entries.size(), 16);
@@ -1073,31 +1080,35 @@ void TestChartView::timeAxisFollowsWindow()
     Doc doc(1, 6000); // 100 hours
     ChartSetup &s = doc.d->setup;
     QChart *chart = doc.build();
-    QCOMPARE(timeAxis(chart)->format(), QStringLiteral("dd.MM.yyyy "));
-    QCOMPARE(timeAxis(chart)->titleText(), QString());
+    auto step = [](QChart *c) { return ChartTimeAxis::of(c)->ticks().step.text(); };
+    const QString whole = step(chart);
+    QCOMPARE(ChartTimeAxis::of(chart)->ticks().ticks.first().date, QStringLiteral("01.03.2021"));
 
-    // 185 minutes, then a wheel step to 95 % of it: times with the date above them.
+    // 185 minutes, then wheel steps: the step follows the window the axis shows.
     s.viewBegin = kT0 + 1000 * kMinute;
     s.viewEnd = s.viewBegin + 185 * kMinute;
     chart = doc.build();
-    QCOMPARE(timeAxis(chart)->format(), QStringLiteral("dd.MM. hh:mm "));
-    doc.wheel(int(chart->plotArea().center().x()), 120);
-    QVERIFY(s.viewEnd - s.viewBegin < 180 * kMinute);
-    QCOMPARE(timeAxis(chart)->format(), QStringLiteral("hh:mm:ss "));
-    QCOMPARE(timeAxis(chart)->titleText(), QStringLiteral("01.03.2021"));
-    QCOMPARE(timeAxis(chart)->titleFont(), timeAxis(chart)->labelsFont());
+    const int64_t zoomedMs = ChartTimeAxis::of(chart)->ticks().step.shortestMs();
+    QVERIFY(step(chart) != whole);
+    for (int k = 0; k < 30; ++k)
+        doc.wheel(int(chart->plotArea().center().x()), 120);
+    QVERIFY(s.viewEnd - s.viewBegin < 60 * kMinute);
+    const TimeTicks &fine = ChartTimeAxis::of(chart)->ticks();
+    QVERIFY(fine.step.shortestMs() < zoomedMs);
+    for (const TimeTick &tick : fine.ticks)
+        QVERIFY(tick.ms >= s.viewBegin - 1 && tick.ms <= s.viewEnd + 1);
 
-    // The printed chart reads the same.
+    // The printed chart reads the same window.
     QChartView printView;
     printView.resize(1400, 990);
     doc.d->buildChart(&printView, true);
-    QCOMPARE(timeAxis(printView.chart())->format(), QStringLiteral("hh:mm:ss "));
-    QCOMPARE(timeAxis(printView.chart())->titleText(), QStringLiteral("01.03.2021"));
+    const TimeTicks &printed = ChartTimeAxis::of(printView.chart())->ticks();
+    QVERIFY(!printed.ticks.isEmpty());
+    QVERIFY(printed.ticks.first().ms >= s.viewBegin - 1 && printed.ticks.last().ms <= s.viewEnd + 1);
 
-    // Home: the whole range again, dates only.
+    // Home: the whole range again.
     QTest::keyClick(doc.d.get(), Qt::Key_Home);
-    QCOMPARE(timeAxis(doc.d->chart())->format(), QStringLiteral("dd.MM.yyyy "));
-    QCOMPARE(timeAxis(doc.d->chart())->titleText(), QString());
+    QCOMPARE(step(doc.d->chart()), whole);
 }
 
 Q_DECLARE_METATYPE(Qt::Key)

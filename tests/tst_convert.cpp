@@ -91,6 +91,8 @@ private slots:
     void legendTexts();
     void importNotes();
     void pageAndImage();
+    void pageLayout_data();
+    void pageLayout();
     void csvOutput();
     void peaks();
     void saveSurvivesKill();
@@ -299,8 +301,7 @@ void TestConvert::repairAnswer()
 }
 
 // The legend of the first line with values names min, ⌀ and max; the next one
-// shows the three figures alone. The window covers the samples before the last
-// sample ahead of its end.
+// shows the three figures alone. The window covers every sample, the last one too.
 void TestConvert::legendTexts()
 {
     QByteArray csv = "Two lines\nZeit;Temp;Feuchte\n";
@@ -314,9 +315,9 @@ void TestConvert::legendTexts()
     const QJsonArray lines = readJson(path("two.json")).value("lines").toArray();
     QCOMPARE(lines.size(), 2);
     QCOMPARE(lines.at(0).toObject().value("legend").toString(),
-        QString::fromUtf8("Temp (min 1.00 / \u2300 4.50 / max 8.00 )"));
+        QString::fromUtf8("Temp (min 1.00 / \u2300 33.60 / max 200.00 )"));
     QCOMPARE(lines.at(1).toObject().value("legend").toString(),
-        QStringLiteral("Feuchte (10.00 / 45.00 / 80.00 )"));
+        QStringLiteral("Feuchte (10.00 / 336.00 / 2000.00 )"));
 
     // Lines the chart does not draw have no legend: the dryMate set hides zone I.
     for (const char *f : { "CN_SA_01.LOG", "CN_SA_02.LOG", "CN_SA_03.LOG", "CN_SA_04.LOG" })
@@ -375,6 +376,164 @@ void TestConvert::pageAndImage()
         for (int x = 0; x < small.width(); x += 2)
             ink += qGray(small.pixel(x, y)) < 160;
     QVERIFY(ink > 500);
+}
+
+namespace
+{
+
+// A dryMate project of `lines` lines with long names, 600 samples a minute apart.
+bool writeLayoutFixture(const QString &path, int lines, int legendPos)
+{
+    std::unique_ptr<ChartData> d(new ChartData);
+    ChartSetup &s = d->setup;
+    s.lineCount = lines;
+    s.flags = kFlagTitle | kFlagDryMate;
+    s.legendPos = legendPos;
+    s.chartType = 1;
+    setFieldText(s.title, sizeof s.title, QStringLiteral("Layout fixture"));
+    const qint64 start = 1728252000000; // 07.10.2024 00:00 local time
+    for (int i = 0; i < lines; ++i) {
+        LineData &l = *d->lineData[i];
+        l.count = 600;
+        for (int k = 0; k < 600; ++k) {
+            l.time[k] = start + 60000LL * k;
+            l.value[k] = 10 + i + (k % 60) * 0.25;
+        }
+        setFieldText(s.lineName[i], 32, QStringLiteral("Line%1 humidity outside").arg(i + 1));
+        setFieldText(s.lineUnit[i], 8, QStringLiteral("g/kg"));
+        s.lineFlags[i] = kLineShown | (i < 2 ? kLineAxisVisible : 0);
+        s.lineColor[i] = 0xFF000000u | (0x2040C0u + 0x0B1700u * i);
+        s.lineWidth[i] = 1;
+        s.lineDecimals[i] = 1;
+        s.valueType[i] = 8;
+        s.axisMin[i] = 0;
+        s.axisMax[i] = 40;
+    }
+    s.logStart = s.rangeBegin = s.viewBegin = start;
+    s.logEnd = s.rangeEnd = s.viewEnd = start + 60000LL * 599;
+    s.rangeSamples = 600;
+    s.sampleInterval = 60;
+    s.dryMateData = 1;
+    d->stateLog->count = 600;
+    for (int k = 0; k < 600; ++k)
+        d->stateLog->code[k] = int8_t(k % 120 < 60 ? 12 : 6);
+    d->parameters->minHumidityIn = 35.6;
+    d->parameters->frostProtection = 2;
+    d->parameters->controlTime = 15;
+    d->parameters->sdInterval = 60;
+    FixedAnswerHost host;
+    return ProjectFile::save(path, *d, host).ok();
+}
+
+struct Word {
+    QRectF box; // in points, from the page's top left corner
+    QString text;
+};
+
+// The words of the first page and its size, as pdftotext -bbox reads them.
+QVector<Word> pageWords(const QString &pdf, QSizeF &size)
+{
+    const QString xml = tool("pdftotext", { "-bbox", pdf, "-" });
+    const QRegularExpression pageRe(R"re(<page width="([\d.]+)" height="([\d.]+)")re");
+    const auto p = pageRe.match(xml);
+    size = p.hasMatch() ? QSizeF(p.captured(1).toDouble(), p.captured(2).toDouble()) : QSizeF();
+    QVector<Word> words;
+    const QRegularExpression wordRe(
+        R"re(<word xMin="([\d.]+)" yMin="([\d.]+)" xMax="([\d.]+)" yMax="([\d.]+)">([^<]*)</word>)re");
+    for (auto it = wordRe.globalMatch(xml); it.hasNext();) {
+        const auto m = it.next();
+        words.append({ QRectF(QPointF(m.captured(1).toDouble(), m.captured(2).toDouble()),
+                           QPointF(m.captured(3).toDouble(), m.captured(4).toDouble())),
+            // The font's ligatures come out as single characters ("fi" in "fixture").
+            m.captured(5).normalized(QString::NormalizationForm_KC) });
+    }
+    return words;
+}
+
+} // namespace
+
+void TestConvert::pageLayout_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<QString>("orientation");
+    QTest::addColumn<int>("legendPos");
+    for (int lines : { 1, 9, 16 })
+        for (const char *o : { "landscape", "portrait" })
+            QTest::newRow(qPrintable(QStringLiteral("%1 lines, %2").arg(lines).arg(o))) << lines << o << 3;
+    QTest::newRow("16 lines, portrait, legend at the top") << 16 << "portrait" << 1;
+    QTest::newRow("9 lines, landscape, legend at the right") << 9 << "landscape" << 2;
+}
+
+// The page the converter writes, read back from the PDF: no text overlaps
+// another or the chart, the header line comes first, every part is there.
+void TestConvert::pageLayout()
+{
+    QFETCH(int, lines);
+    QFETCH(QString, orientation);
+    QFETCH(int, legendPos);
+    const QString project = path("layout.gpx");
+    QVERIFY(writeLayoutFixture(project, lines, legendPos));
+    const QString pdf = path("layout.pdf");
+    const Run r = convert({ "--orientation", orientation, project, pdf });
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    QVERIFY(tool("pdfinfo", { pdf })
+                .contains(QString::fromUtf8(
+                    "Title:           Layout fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")));
+
+    QSizeF size;
+    const QVector<Word> words = pageWords(pdf, size);
+    QVERIFY(size.width() > 500);
+    QCOMPARE(size.width() > size.height(), orientation == "landscape");
+    QStringList texts;
+    for (const Word &w : words)
+        texts << w.text;
+    const QString all = texts.join(' ');
+    for (int i = 1; i <= lines; ++i)
+        QVERIFY2(texts.contains(QStringLiteral("Line%1").arg(i)), qPrintable(all));
+    for (const char *s : { "Layout", "fixture", "layout.gpx", "07.10.2024", "09:59", "Ventilation", "running",
+             "stopped", "Hysteresis", "Frost", "Intervall:", "control", "min." })
+        QVERIFY2(texts.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in: %2").arg(s, all)));
+
+    const QRectF page(QPointF(0, 0), size);
+    qreal headerBottom = 0;
+    for (const Word &w : words)
+        if (w.text == "layout.gpx" || w.text == "Layout")
+            headerBottom = qMax(headerBottom, w.box.bottom());
+    for (int i = 0; i < words.size(); ++i) {
+        const Word &a = words[i];
+        QVERIFY2(page.contains(a.box), qPrintable(a.text));
+        const bool header = a.box.bottom() <= headerBottom;
+        QVERIFY2(header || a.box.top() >= headerBottom, qPrintable(a.text + " touches the header"));
+        for (int j = i + 1; j < words.size(); ++j)
+            QVERIFY2(!a.box.adjusted(0.1, 0.1, -0.1, -0.1).intersects(words[j].box),
+                qPrintable(a.text + " overlaps " + words[j].text));
+    }
+
+    // Beside the texts (and the swatches left of them) the rows of the texts
+    // stay white: the chart with its axis labels lies elsewhere.
+    const QString base = pdf + "-page";
+    QProcess::execute("pdftoppm", { "-r", "72", "-gray", "-singlefile", pdf, base });
+    const QImage img(base + ".pgm");
+    QVERIFY(!img.isNull());
+    QVector<QRectF> covered;
+    for (const Word &w : words)
+        covered << w.box.adjusted(-1.3 * w.box.height(), -1, 1, 1);
+    for (const Word &w : words) {
+        if (w.box.bottom() <= headerBottom)
+            continue;
+        for (int y = qCeil(w.box.top()) + 1; y < int(w.box.bottom()) - 1; ++y) {
+            for (int x = 0; x < img.width(); ++x) {
+                if (qGray(img.pixel(x, y)) >= 200)
+                    continue;
+                bool text = false;
+                for (const QRectF &c : covered)
+                    text = text || c.contains(x + 0.5, y + 0.5);
+                QVERIFY2(text,
+                    qPrintable(QStringLiteral("ink at %1,%2 in the row of %3").arg(x).arg(y).arg(w.text)));
+            }
+        }
+    }
 }
 
 // A Zelmatic CSV in the form the export writes comes out byte for byte; other

@@ -169,52 +169,43 @@ void TestPrint::initTestCase()
         QFAIL("pdftotext (poppler-utils) is needed to read the printed pages");
 }
 
-// Every item at its place: labels 1206 pixels apart, values 680 right of them,
-// rows 239, 143 and 47 pixels above the last row of the page.
+// Every item in printing order, with its text.
 void TestPrint::parameterTable_data()
 {
     QTest::addColumn<int>("index");
     QTest::addColumn<QString>("label");
-    QTest::addColumn<QPoint>("labelPos");
     QTest::addColumn<QString>("value");
-    QTest::addColumn<int>("valueX");
 
-    const int b = 7000;
-    const int r1 = b - 239, r2 = b - 143, r3 = b - 47;
     const QString deg = QString::fromUtf8(" \u00b0C");
-    auto row = [](int index, const char *label, QPoint at, const QString &value, int valueX) {
-        QTest::newRow(label) << index << QString::fromLatin1(label) << at << value << valueX;
+    auto row = [](int index, const char *label, const QString &value) {
+        QTest::newRow(label) << index << QString::fromLatin1(label) << value;
     };
-    row(0, "min. Humidity In:", QPoint(592, r1), "   36 %", 1272);
-    row(1, "max. Humidity In:", QPoint(592, r2), "   70 %", 1272);
-    row(2, "min. Temp In:", QPoint(1798, r1), "  8.3" + deg, 2478);
-    row(3, "max. Temp In:", QPoint(1798, r2), " 25.0" + deg, 2478);
-    row(4, "Offset Temp In:", QPoint(3004, r1), "  0.3" + deg, 3684);
-    row(5, "Offset Temp Out:", QPoint(3004, r2), " -0.2" + deg, 3684);
-    row(6, "Offset Humidity In:", QPoint(4210, r1), "  1.5 %", 4890);
-    row(7, "Offset Humidity Out:", QPoint(4210, r2), "  0.0 %", 4890);
-    row(8, "Hysteresis On:", QPoint(5416, r1), "  1.5 g/kg", 6096);
-    row(9, "Hysteresis Off:", QPoint(5416, r2), "  0.5 g/kg", 6096);
-    row(10, "Frost Protection:", QPoint(592, r3), "  2.0" + deg, 1272);
-    row(11, "Intervall:", QPoint(1798, r3), "   -1 sec", 2478);
-    row(12, "control Time:", QPoint(3004, r3), "4294967295 min", 3684);
+    row(0, "min. Humidity In:", "   36 %");
+    row(1, "max. Humidity In:", "   70 %");
+    row(2, "min. Temp In:", "  8.3" + deg);
+    row(3, "max. Temp In:", " 25.0" + deg);
+    row(4, "Offset Temp In:", "  0.3" + deg);
+    row(5, "Offset Temp Out:", " -0.2" + deg);
+    row(6, "Offset Humidity In:", "  1.5 %");
+    row(7, "Offset Humidity Out:", "  0.0 %");
+    row(8, "Hysteresis On:", "  1.5 g/kg");
+    row(9, "Hysteresis Off:", "  0.5 g/kg");
+    row(10, "Frost Protection:", "  2.0" + deg);
+    row(11, "Intervall:", "   -1 sec");
+    row(12, "control Time:", "4294967295 min");
 }
 
 void TestPrint::parameterTable()
 {
     QFETCH(int, index);
     QFETCH(QString, label);
-    QFETCH(QPoint, labelPos);
     QFETCH(QString, value);
-    QFETCH(int, valueX);
 
-    const QVector<ParameterTableItem> items = ::parameterTable(fixtureParameters(), 7000);
+    const QVector<ParameterTableItem> items = ::parameterTable(fixtureParameters());
     QCOMPARE(items.size(), 13);
     const ParameterTableItem &item = items.at(index);
     QCOMPARE(QString::fromLatin1(item.label), label);
-    QCOMPARE(item.labelPos, labelPos);
     QCOMPARE(item.value, value);
-    QCOMPARE(item.valuePos, QPoint(valueX, labelPos.y()));
 }
 
 // The number is right-aligned in five characters; wider numbers are not cut.
@@ -255,16 +246,22 @@ void TestPrint::pdfWithParameters()
     QVERIFY2(info.contains(QRegularExpression(
                  QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)"))),
         qPrintable(info));
+    QVERIFY2(info.contains(QString::fromUtf8(
+                 "Title:           Print fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")),
+        qPrintable(info));
 
-    // Portrait A4: the first three columns and their values are on the page.
-    for (const char *s :
-        { "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:", "Offset Temp In:",
-            "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:", "36 %", "70 %",
-            "8.3 \u00b0C", "25.0 \u00b0C", "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min" })
+    // Portrait A4: the table takes fewer columns, and every item is on the page.
+    for (const char *s : { "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:",
+             "Offset Temp In:", "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:",
+             "Hysteresis On:", "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C",
+             "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
         QVERIFY2(text.contains(QString::fromUtf8(s)),
             qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
-    // The fifth column lies beyond the page's width.
-    QVERIFY(!text.contains(QStringLiteral("Hysteresis")));
+    // The header: title, window shown; the key of the band; the PDF's title.
+    for (const char *s : { "Print fixture", "07.10.2024 00:00 \u2013 07.10.2024 09:59", "Ventilation running",
+             "Ventilation stopped" })
+        QVERIFY2(text.contains(QString::fromUtf8(s)),
+            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
 
     // The chart is stored losslessly: a JPEG would blur lines and text.
     QFile file(pdf);
@@ -293,11 +290,11 @@ void TestPrint::pdfWithoutParameters()
     QVERIFY(!text.contains(QStringLiteral("Humidity")));
     QVERIFY(!text.contains(QStringLiteral("sec")));
 
-    // The bottom band under the chart stays empty.
+    // The chart takes the room of the table; the bottom margin stays empty.
     const QImage page = renderPage(pdf);
     QVERIFY(inkPixels(page, QRect(20, 20, page.width() - 40, page.height() * 3 / 4)) > 200);
-    QCOMPARE(
-        inkPixels(page, QRect(0, page.height() - page.height() / 30, page.width(), page.height() / 30)), 0);
+    QVERIFY(inkPixels(page, QRect(20, page.height() * 3 / 4, page.width() - 40, page.height() / 6)) > 50);
+    QCOMPARE(inkPixels(page, QRect(0, page.height() - 4, page.width(), 4)), 0);
 }
 
 void TestPrint::landscapeShowsAllColumns()

@@ -2,6 +2,7 @@
 // box, the dryMate state band and label, and the wheel zoom.
 #include "chartlegend.h"
 #include "chartlines.h"
+#include "charttimeaxis.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
@@ -179,7 +180,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         return;
     }
     ChartLegend *legend = nullptr;
-    if (legendSide) {
+    // The printed page sets the legend as text of its own, beside the chart.
+    if (legendSide && !forPrint) {
         legend = new ChartLegend(chart, legendSide, legendFont, chart->legend()->labelColor());
         for (QLineSeries *series : lineSeries)
             if (series)
@@ -195,18 +197,18 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (!firstPoints.isEmpty() && firstPoints.last().x() > firstPoints.first().x())
         timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(msFromValue(firstPoints.first().x())),
             QDateTime::fromMSecsSinceEpoch(msFromValue(firstPoints.last().x())));
-    // The label format follows the visible window: updateTimeAxis, through updateLegend.
-    timeAxis->setLabelsAngle(270);
-    timeAxis->setTickCount(31);
+    QPen timeGridPen = timeAxis->gridLinePen();
     if (forPrint) {
         QPen pen = timeAxis->gridLinePen();
         pen.setWidth(2);
         timeAxis->setGridLinePen(pen);
         timeAxis->setLinePen(pen);
+        timeGridPen = pen;
     }
     QFont axisFont = timeAxis->labelsFont();
     setPointSizeIfValid(axisFont, width / 140);
-    timeAxis->setLabelsFont(axisFont);
+    // Its ticks and labels are drawn by ChartTimeAxis; Qt's axis only keeps their room.
+    ChartTimeAxis::reserveRoom(timeAxis, axisFont);
     chart->addAxis(timeAxis, Qt::AlignBottom);
     for (QLineSeries *series : lineSeries)
         if (series)
@@ -245,6 +247,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         if (!forPrint)
             connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
     }
+    new ChartTimeAxis(chart, timeAxis, axisFont, timeGridPen, timeAxis->linePen());
     if (ownLines) {
         auto *drawn = new ChartLines(chart);
         for (int i = 0; i < lines; ++i)
@@ -312,7 +315,6 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
             break;
         series[j++]->setName(name);
     }
-    updateTimeAxis(chart, begin, end);
     if (ChartLegend *legend = ChartLegend::of(chart))
         legend->refresh();
 }

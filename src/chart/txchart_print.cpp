@@ -1,16 +1,21 @@
 // Printing and PDF export: one preview, one page drawer.
+#include "core/legendstats.h"
+#include "core/pagelayout.h"
 #include "core/parametertable.h"
-#include "ui/progressdialogclass.h"
 #include "txchartclass.h"
+#include "ui/progressdialogclass.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QDir>
 #include <QFileInfo>
+#include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <cmath>
 
 void TXChartClass::s_print()
 {
@@ -70,6 +75,53 @@ void TXChartClass::runPrintPreview(bool pdf)
     preview.exec();
 }
 
+namespace
+{
+
+// The state band's colours, as the chart draws them.
+const QRgb kRunningKey = 0xFFE0FFE0;
+const QRgb kStoppedKey = 0xFFFFE0E0;
+
+// A colour swatch and a text in box, as the screen legend draws an entry.
+void drawEntry(QPainter *page, const QRectF &box, const QColor &color, const QString &text, bool framed)
+{
+    const qreal h = box.height();
+    const qreal swatch = std::round(h * 0.7);
+    const QRectF square(box.left(), box.top() + (h - swatch) / 2, swatch, swatch);
+    page->fillRect(square, color);
+    if (framed) {
+        // The band's colours are pale: a thin frame shows the swatch on white.
+        page->setPen(QPen(Qt::gray, 0));
+        page->drawRect(square);
+    }
+    page->setPen(Qt::black);
+    page->drawText(QRectF(box.left() + swatch + std::round(h * 0.4), box.top(), box.width(), h),
+        Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
+}
+
+QSizeF entrySize(const QFontMetricsF &metrics, const QString &text)
+{
+    const qreal h = std::ceil(metrics.height());
+    return QSizeF(
+        std::round(h * 0.7) + std::round(h * 0.4) + std::ceil(metrics.horizontalAdvance(text)) + 1, h);
+}
+
+} // namespace
+
+QString TXChartClass::pagePeriod() const
+{
+    const QString format = QStringLiteral("dd.MM.yyyy hh:mm");
+    return QDateTime::fromMSecsSinceEpoch(setup.viewBegin).toString(format) + QStringLiteral(" \u2013 ")
+        + QDateTime::fromMSecsSinceEpoch(setup.viewEnd).toString(format);
+}
+
+QString TXChartClass::pageTitle() const
+{
+    const QString title = fieldText(setup.title, sizeof setup.title);
+    const QString file = QFileInfo(m_projectFile.isEmpty() ? m_samplingFile : m_projectFile).fileName();
+    return (title.isEmpty() ? file : title) + QStringLiteral(", ") + pagePeriod();
+}
+
 void TXChartClass::s_printDocument(QPrinter *printer)
 {
     auto *progress
@@ -78,45 +130,120 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     progress->setProgress(32);
     progress->setDetailProgress(128);
 
+    // The PDF's title, which viewers show instead of the file name; set before
+    // the page is begun, which writes it.
+    printer->setDocName(pageTitle());
+    printer->setCreator(QStringLiteral("Trendolyx"));
     QPainter page(printer);
     page.save();
     const QRect pageRect = printer->pageLayout().paintRectPixels(printer->resolution());
-    const int w = pageRect.width();
-    const int h = pageRect.height();
+
+    // What the page shows besides the chart, measured in the printer's fonts.
+    QFont headerFont = page.font();
+    headerFont.setPointSize(9);
+    QFont titleFont = headerFont;
+    titleFont.setBold(true);
+    QFont textFont = page.font();
+    textFont.setPointSize(8);
+    QFont tableFont = textFont;
+    tableFont.setWeight(16);
+    const QFontMetricsF header(headerFont, printer), titleMetrics(titleFont, printer),
+        text(textFont, printer), table(tableFont, printer);
+
+    const QString title = fieldText(setup.title, sizeof setup.title);
+    const QString period = pagePeriod();
+    const QString file = QFileInfo(m_projectFile.isEmpty() ? m_samplingFile : m_projectFile).fileName();
+    PageParts parts;
+    parts.page = pageRect.size();
+    parts.lineHeight = std::ceil(qMax(header.height(), titleMetrics.height()));
+    parts.titleWidth = std::ceil(titleMetrics.horizontalAdvance(title));
+    parts.periodWidth = std::ceil(header.horizontalAdvance(period)) + 1;
+    parts.fileWidth = std::ceil(header.horizontalAdvance(file)) + 1;
+
+    // The legend goes on the page as text, above the chart when the chart has it
+    // at the top, else below it; the chart itself is printed without one.
+    QStringList names;
+    QVector<QColor> colors;
+    if (setup.legendPos >= 1 && setup.legendPos <= 4) {
+        names = legendNames(*this, setup.viewBegin, setup.viewEnd, &legendCache);
+        for (int i = 0; i < qBound(0, setup.lineCount, kLineCount); ++i)
+            if (setup.lineFlags[i] & kLineShown)
+                colors << QColor(QRgb(setup.lineColor[i]));
+        for (const QString &name : names)
+            parts.legend << entrySize(text, name);
+        parts.legendAbove = setup.legendPos == 1;
+    }
+    const bool band = setup.flags & kFlagDryMate;
+    const QString running = tr("Ventilation running"), stopped = tr("Ventilation stopped");
+    if (band)
+        parts.key = { entrySize(text, running), entrySize(text, stopped) };
+    QVector<ParameterTableItem> items;
+    QStringList labels;
+    if (setup.dryMateData != 0) {
+        items = parameterTable(*parameters);
+        parts.items = items.size();
+        for (const ParameterTableItem &item : items) {
+            labels << tr(item.label);
+            parts.labelWidth = qMax(parts.labelWidth, std::ceil(table.horizontalAdvance(labels.last())) + 1);
+            parts.valueWidth = qMax(parts.valueWidth, std::ceil(table.horizontalAdvance(item.value)) + 1);
+        }
+        parts.rowHeight = std::ceil(table.height() * 1.25);
+    }
+    const PagePlan plan = planPage(parts);
 
     // The chart is laid out at half the page resolution, so its fonts and pens
-    // come out at a readable size once it is scaled up onto the page.
-    auto *printView = new QChartView();
-    printView->resize(w / 2, h / 2);
-    buildChart(printView, true);
-    // The legend takes its statistics in the chart's next layout pass; the view
-    // is never shown, so that pass is run here rather than left to chance.
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // come out at a readable size once it is scaled up onto the page; 16 pixels
+    // left and right and 12 at the top and bottom of the view are left out.
+    const QSize chartSize = plan.chart.size().toSize();
+    if (chartSize.width() > 0 && chartSize.height() > 0) {
+        auto *printView = new QChartView();
+        printView->resize(chartSize.width() / 2 + 32, chartSize.height() / 2 + 24);
+        buildChart(printView, true);
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
-    // The chart's raster, about 30 million pixels on an A4 page at 600 dpi, in
-    // three bytes a pixel: the page is opaque, so an alpha byte would only cost
-    // 30 MB more.
-    QImage chartImage(w - 384, h - 384, QImage::Format_RGB888);
-    // The chart does not cover every pixel of its view; without this the page
-    // shows whatever the fresh image's memory held.
-    chartImage.fill(Qt::white);
-    auto *chartPainter = new QPainter(&chartImage);
-    progress->setProgress(96);
-    progress->setDetailProgress(128);
+        // Three bytes a pixel: the page is opaque, an alpha byte would only cost memory.
+        QImage chartImage(chartSize, QImage::Format_RGB888);
+        // The chart does not cover every pixel of its view.
+        chartImage.fill(Qt::white);
+        auto *chartPainter = new QPainter(&chartImage);
+        progress->setProgress(96);
+        progress->setDetailProgress(128);
+        const QSize viewSize = printView->size();
+        printView->render(chartPainter, QRectF(chartImage.rect()),
+            QRect(16, 12, viewSize.width() - 32, viewSize.height() - 24), Qt::IgnoreAspectRatio);
+        chartPainter->end();
+        delete chartPainter;
+        printView->deleteLater();
 
-    const QSize viewSize = printView->size();
-    printView->render(chartPainter, QRectF(chartImage.rect()),
-        QRect(16, 12, viewSize.width() - 32, viewSize.height() - 24), Qt::IgnoreAspectRatio);
-    chartPainter->end();
-
-    // Without this hint the PDF engine stores the chart as a JPEG, blurring lines and text.
-    page.setRenderHint(QPainter::LosslessImageRendering);
-    drawInBands(&page, QPoint(192, 96), chartImage);
+        // Without this hint the PDF engine stores the chart as a JPEG, blurring lines and text.
+        page.setRenderHint(QPainter::LosslessImageRendering);
+        drawInBands(&page, plan.chart.topLeft().toPoint(), chartImage);
+    }
     progress->setProgress(192);
     progress->setDetailProgress(128);
 
-    if (setup.dryMateData != 0)
-        drawParameterTable(&page, h);
+    page.setFont(titleFont);
+    page.setPen(Qt::black);
+    const int line = Qt::AlignVCenter | Qt::TextSingleLine;
+    // Only a title wider than the page is shortened.
+    page.drawText(
+        plan.title, Qt::AlignLeft | line, titleMetrics.elidedText(title, Qt::ElideRight, plan.title.width()));
+    page.setFont(headerFont);
+    page.drawText(plan.period, Qt::AlignLeft | line | Qt::TextDontClip, period);
+    page.drawText(plan.file, Qt::AlignLeft | line | Qt::TextDontClip, file);
+
+    page.setFont(textFont);
+    for (int i = 0; i < plan.legendEntries.size() && i < names.size() && i < colors.size(); ++i)
+        drawEntry(&page, plan.legendEntries[i], colors[i], names[i], false);
+    if (plan.keyEntries.size() == 2) {
+        drawEntry(&page, plan.keyEntries[0], QColor(kRunningKey), running, true);
+        drawEntry(&page, plan.keyEntries[1], QColor(kStoppedKey), stopped, true);
+    }
+    page.setFont(tableFont);
+    for (int i = 0; i < items.size() && i < plan.labels.size(); ++i) {
+        page.drawText(plan.labels[i], Qt::AlignLeft | line | Qt::TextDontClip, labels[i]);
+        page.drawText(plan.values[i], Qt::AlignLeft | line | Qt::TextDontClip, items[i].value);
+    }
 
     page.restore();
     page.end();
@@ -128,8 +255,6 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     progress->hide();
     progress->deleteLater();
     QApplication::restoreOverrideCursor();
-    printView->deleteLater();
-    delete chartPainter;
 
     // The print build took the state band's outline members for the print chart,
     // which goes with the print view; the screen chart gets its own again.
@@ -148,18 +273,5 @@ void TXChartClass::drawInBands(QPainter *page, const QPoint &at, const QImage &i
     for (int y = 0; y < image.height(); y += rows) {
         const int height = qMin(rows + 1, image.height() - y);
         page->drawImage(at + QPoint(0, y), image.copy(0, y, image.width(), height));
-    }
-}
-
-void TXChartClass::drawParameterTable(QPainter *painter, int pageHeight)
-{
-    QFont font = painter->font();
-    font.setPointSize(8);
-    font.setWeight(16);
-    painter->setFont(font);
-    painter->setBrush(QBrush(Qt::black, Qt::SolidPattern));
-    for (const ParameterTableItem &item : parameterTable(*parameters, pageHeight - 1)) {
-        painter->drawText(item.labelPos, tr(item.label));
-        painter->drawText(item.valuePos, item.value);
     }
 }

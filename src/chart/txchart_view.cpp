@@ -1,25 +1,7 @@
-// The time axis labels that follow the visible window, and the keys over the chart.
-#include "core/timeaxis.h"
+// The keys over the chart.
 #include "txchartclass.h"
 
 #include <QKeyEvent>
-#include <QtCharts/QDateTimeAxis>
-
-void TXChartClass::updateTimeAxis(QChart *chart, qint64 begin, qint64 end)
-{
-    if (!chart)
-        return;
-    const TimeAxisLabels labels = timeAxisLabels(begin, end);
-    for (QAbstractAxis *a : chart->axes(Qt::Horizontal)) {
-        auto *axis = qobject_cast<QDateTimeAxis *>(a);
-        if (!axis)
-            continue;
-        // The trailing blank keeps the upright labels clear of the axis line.
-        axis->setFormat(labels.format + QLatin1Char(' '));
-        axis->setTitleFont(axis->labelsFont());
-        axis->setTitleText(labels.title);
-    }
-}
 
 bool TXChartClass::keyStep(KeyStep step)
 {

@@ -166,15 +166,16 @@ public:
     // Draws image onto the page with its top left corner at `at`, in horizontal
     // bands, which keeps the PDF engine's copies of it small.
     static void drawInBands(QPainter *page, const QPoint &at, const QImage &image);
-    // Draws the dryMate parameter table at the bottom of a page of the given height.
-    void drawParameterTable(QPainter *painter, int pageHeight);
+    // The window shown, "dd.MM.yyyy hh:mm – dd.MM.yyyy hh:mm" in local time.
+    QString pagePeriod() const;
+    // The printed page's document title: the chart's title (the file name when
+    // it has none) and the window shown.
+    QString pageTitle() const;
 
-    // --- time axis labels, peaks and keys (txchart_view.cpp) ---
+    // --- peaks and keys (txchart_view.cpp) ---
     // Lines drawn with the smallest and largest value of every group instead of
     // its mean; a preference of the main window, applied by the next build.
     bool showPeaks = false;
-    // Label format and title of the time axis of chart for the window [begin, end].
-    void updateTimeAxis(QChart *chart, qint64 begin, qint64 end);
     // Moves the visible window as a key over the chart does; false when it stays.
     bool keyStep(KeyStep step);
 

@@ -43,8 +43,14 @@ WheelZoom wheelZoom(
     int64_t tL = timeAt(l), tR = timeAt(r);
 
     if (tR > rangeEnd) {
-        if (tL < rangeBegin)
-            return z; // wider than the range at both ends
+        if (tL < rangeBegin) {
+            // Wider than the range at both ends. Zooming out from a window just
+            // short of the whole range lands here; the whole range is what the
+            // user asks for then, or the wheel could never get back to it.
+            if (!forward)
+                z.result = WheelZoom::Refuse;
+            return z;
+        }
         int steps = 0;
         while (tR > rangeEnd) {
             if (steps++ == kWheelSteps)

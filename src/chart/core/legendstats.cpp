@@ -9,20 +9,23 @@
 LegendSpan legendSpan(const LineData &line0, int64_t beginMs, int64_t endMs)
 {
     const int n = qBound(0, line0.count, kMaxSamples);
-    // "Last index" holds even if the times are not sorted, hence the walk from the end.
+    // Walked from both ends rather than searched: a damaged file may hold times
+    // out of order, and the span must still lie inside the buffer.
     LegendSpan s;
-    s.e = 0;
-    for (int k = n - 1; k >= 0; --k)
-        if (line0.time[k] < beginMs) {
+    s.e = n;
+    for (int k = 0; k < n; ++k)
+        if (line0.time[k] >= beginMs) {
             s.e = k;
             break;
         }
-    s.d = n;
-    for (int k = n - 1; k >= 0; --k)
-        if (line0.time[k] < endMs) {
-            s.d = k;
+    s.d = 0;
+    for (int k = n - 1; k >= s.e; --k)
+        if (line0.time[k] <= endMs) {
+            s.d = k + 1;
             break;
         }
+    if (s.d < s.e)
+        s.d = s.e;
     return s;
 }
 

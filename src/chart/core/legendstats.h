@@ -9,10 +9,10 @@
 #include <memory>
 #include <QStringList>
 
-// Index span [e, d) of the window [beginMs, endMs) on line 0's times: e is the
-// last index before beginMs (0 if none), d the last index before endMs (the
-// sample count if none). The sample just before the window counts, the last
-// one inside it does not.
+// Index span [e, d) of the samples of line 0 with beginMs <= t <= endMs: e is
+// the first such index, d one past the last. A window without samples gives
+// e >= d, and the legend then shows the bare names. The cursors and the
+// converter take their figures by the same rule.
 struct LegendSpan {
     int e = 0;
     int d = 0;
