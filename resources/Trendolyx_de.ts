@@ -492,10 +492,6 @@ Zu viele Spalten.</translation>
         <translation>Bereit zum Update. (%1 kB)</translation>
     </message>
     <message>
-        <source>No Update neccessary</source>
-        <translation>Kein Update notwendig</translation>
-    </message>
-    <message>
         <source>No folder for the update</source>
         <translation>Kein Ordner für das Update</translation>
     </message>
@@ -518,6 +514,30 @@ Zu viele Spalten.</translation>
     <message>
         <source>No certificates could be read from %1</source>
         <translation>Aus %1 konnten keine Zertifikate gelesen werden</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>No Update necessary</source>
+        <translation>Kein Update notwendig</translation>
+    </message>
+    <message>
+        <source>The server sent more than %1 bytes</source>
+        <translation>Der Server hat mehr als %1 Bytes gesendet</translation>
+    </message>
+    <message>
+        <source>The update server sent nothing for %1 seconds</source>
+        <translation>Der Update-Server hat %1 Sekunden lang nichts gesendet</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s certificate is not trusted</source>
+        <translation>Dem Zertifikat des Update-Servers wird nicht vertraut</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s certificate is not trusted: %1</source>
+        <translation>Dem Zertifikat des Update-Servers wird nicht vertraut: %1</translation>
     </message>
 </context>
 <context>
@@ -801,16 +821,16 @@ Zu viele Spalten.</translation>
         <translation>Trendolyx Internet Update</translation>
     </message>
     <message>
-        <source>Update progess:</source>
-        <translation>Update Fortschritt:</translation>
-    </message>
-    <message>
         <source>Download + Install</source>
         <translation>Herunterladen + Installieren</translation>
     </message>
     <message>
         <source>Exit Updater</source>
         <translation>Updater Beenden</translation>
+    </message>
+    <message>
+        <source>Update progress:</source>
+        <translation>Update Fortschritt:</translation>
     </message>
 </context>
 <context>

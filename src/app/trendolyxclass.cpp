@@ -10,11 +10,13 @@
 #include "update/txupdateclass.h"
 #include "update/webupdateclass.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
 #include <QPushButton>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 
 int exitAction = 0;
@@ -66,6 +68,10 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionHelp, &QAction::triggered, this, [this] { s_help(); });
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
+    updateIdleTimer = new QTimer(this);
+    updateIdleTimer->setSingleShot(true);
+    updateIdleTimer->setInterval(200);
+    connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
 
     if (startScreen) {
@@ -239,28 +245,61 @@ void TrendolyxClass::startWebCheck()
 
 void TrendolyxClass::s_update()
 {
+    if (updateDialogOpen)
+        return; // one update dialog at a time
+    updateQuestionDue = false; // the user is looking already
+    updateDialogOpen = true;
     const QString version = QString::fromLatin1(kProgramVersion);
     auto *dialog = new TXUpdateClass(this, &version, &settingsDir, updateSettings);
     const bool stored = dialog->exec() == QDialog::Accepted;
     dialog->deleteLater();
+    updateDialogOpen = false;
     if (stored) {
         // Kept even if the close is cancelled: the updater starts when the program ends.
         exitAction = 257;
-        close();
+        updateCloseDue = true;
+        runDueUpdateSteps();
     }
 }
 
 void TrendolyxClass::s_webUpdateReady(int state)
 {
-    if (state != 0
-        && DialogSeam::question(this, tr("Trendolyx Update"), tr("A new version is available - Start update?"),
-                                QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes)
-        s_update();
+    if (state != 0 && !updateDialogOpen)
+        updateQuestionDue = true;
     if (webUpdate) {
         webUpdate->deleteLater();
         webUpdate = nullptr;
     }
+    runDueUpdateSteps();
+}
+
+bool TrendolyxClass::atTopLevel() const
+{
+    // Long operations show the progress dialog (modal) under the wait cursor;
+    // native file dialogs run a loop of their own without a Qt modal widget.
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && !QApplication::overrideCursor() && !dropBusy && !updateDialogOpen
+        && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void TrendolyxClass::runDueUpdateSteps()
+{
+    if (!updateQuestionDue && !updateCloseDue)
+        return;
+    if (!atTopLevel()) {
+        updateIdleTimer->start();
+        return;
+    }
+    if (updateCloseDue) {
+        updateCloseDue = false;
+        close();
+        return;
+    }
+    updateQuestionDue = false;
+    if (DialogSeam::question(this, tr("Trendolyx Update"), tr("A new version is available - Start update?"),
+            QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        s_update();
 }
 
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)

@@ -100,6 +100,16 @@ protected:
 private:
     void updateRecentFiles(const QString &file);
 
+    // The background question and the close for an update wait for the top
+    // level: a nested loop (modal dialog, menu, long operation) would return
+    // into a document that the close has deleted.
+    bool atTopLevel() const;
+    void runDueUpdateSteps();
+    QTimer *updateIdleTimer = nullptr;
+    bool updateQuestionDue = false;
+    bool updateCloseDue = false;
+    bool updateDialogOpen = false;
+
     // Show Peaks, the chart exports and dropping files (trendolyx_drop.cpp).
     void setupDropAndExport();
     void importDroppedSampling(int kind, const QString &path);
