@@ -21,6 +21,12 @@
 namespace
 {
 
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 QSettings *store()
 {
     return new QSettings(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
@@ -82,6 +88,7 @@ private slots:
     void recentList();
     void recentEntryThatCannotBeOpened();
     void autoSaveSwitch();
+    void autoSaveNeverWritesAnImport_data();
     void autoSaveNeverWritesAnImport();
     void autoSaveWaitsForThePointer();
     void switchLanguage();
@@ -288,18 +295,40 @@ void TestSettings::autoSaveSwitch()
     QVERIFY(!w.autoSaveClock());
 }
 
+void TestSettings::autoSaveNeverWritesAnImport_data()
+{
+    QTest::addColumn<QString>("project"); // empty: an import that has no file yet
+    QTest::newRow("import") << "";
+    QTest::newRow("name in capitals, from a memory card") << "KELLER.GPX";
+}
+
 void TestSettings::autoSaveNeverWritesAnImport()
 {
-    const QString dir = QDir::tempPath();
+    QFETCH(QString, project);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
-    w.s_newProject(true);
+    QByteArray before;
+    if (project.isEmpty()) {
+        w.s_newProject(true);
+    } else {
+        project = tmp.filePath(project);
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx"), project));
+        w.s_openProject(&project);
+        QVERIFY(w.document());
+        w.s_projectChanged();
+        before = readAll(project);
+    }
     QVERIFY(w.isWindowModified());
     w.document()->setAttribute(Qt::WA_UnderMouse);
     for (int i = 0; i < 200; ++i)
         w.s_doAutoSave();
     QVERIFY(dialogs.script.shown.isEmpty()); // not even a name was asked
     QVERIFY(w.isWindowModified());
+    if (!project.isEmpty())
+        QCOMPARE(readAll(project), before);
 }
 
 void TestSettings::autoSaveWaitsForThePointer()
