@@ -94,6 +94,13 @@
     </message>
 </context>
 <context>
+    <name>Latin1Validator</name>
+    <message>
+        <source>Only Western European (Latin-1) characters can be stored here, not %1</source>
+        <translation>Hier können nur westeuropäische Zeichen (Latin-1) gespeichert werden, nicht %1</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialogClass</name>
     <message>
         <source>At least 1 set of data must be displayed !</source>

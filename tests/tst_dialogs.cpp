@@ -22,6 +22,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 #include <cstring>
@@ -153,6 +154,8 @@ private slots:
     // Line settings dialog
     void lineRefusals_data();
     void lineRefusals();
+    void latin1Texts_data();
+    void latin1Texts();
     void lineDialogChangesOnlyItsLine();
 
     // Choose-data dialog
@@ -646,6 +649,56 @@ void TestDialogs::lineRefusals()
     QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Error"));
     QVERIFY(dialog.isVisible());
     QCOMPARE(dialog.result(), 0);
+}
+
+void TestDialogs::latin1Texts_data()
+{
+    QTest::addColumn<bool>("lineDialog");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("accepted"); // a text the box takes (within its length)
+    QTest::newRow("title") << false << "lineEditDescription"
+                           << QStringLiteral("Keller M\u00fcller Okt. 2024");
+    QTest::newRow("line name") << false << "editName" << QStringLiteral("Keller M\u00fcller");
+    QTest::newRow("unit") << false << "editUnit" << QStringLiteral("\u00b0C");
+    QTest::newRow("line dialog: name") << true << "editName" << QStringLiteral("Au\u00dfen \u00b0C");
+    QTest::newRow("line dialog: unit") << true << "editUnit" << QStringLiteral("g/m\u00b3");
+}
+
+// The record holds Latin-1: other characters are refused where they are typed
+// or pasted, with a note, instead of becoming "?" on Ok.
+void TestDialogs::latin1Texts()
+{
+    QFETCH(bool, lineDialog);
+    QFETCH(QString, box);
+    QFETCH(QString, accepted);
+    Doc doc(2, 100);
+    std::unique_ptr<QDialog> dialog;
+    if (lineDialog)
+        dialog.reset(new SettingsSmallDialogClass(nullptr, &doc.s, 0));
+    else
+        dialog.reset(new SettingsDialogClass(nullptr, &doc.s));
+    dialog->show();
+    auto *edit = child<QLineEdit>(dialog.get(), qPrintable(box));
+    const QString before = edit->text();
+    edit->selectAll();
+    edit->insert(QStringLiteral("\u2013 \U0001F321")); // an en dash and an emoji: short enough for the unit
+    QCOMPARE(edit->text(), before);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("\u2013 \U0001F321")), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    edit->selectAll();
+    edit->insert(accepted);
+    QCOMPARE(edit->text(), accepted);
+    button(dialog.get(), QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const ChartSetup &after = lineDialog
+        ? *static_cast<SettingsSmallDialogClass *>(dialog.get())->chartSetup()
+        : *static_cast<SettingsDialogClass *>(dialog.get())->chartSetup();
+    const QString stored = box == QLatin1String("lineEditDescription") ? fieldText(after.title, 128)
+        : box == QLatin1String("editName")                             ? fieldText(after.lineName[0], 32)
+                                                                       : fieldText(after.lineUnit[0], 8);
+    QCOMPARE(stored, accepted);
 }
 
 void TestDialogs::lineDialogChangesOnlyItsLine()
