@@ -2,6 +2,30 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutDialogClass</name>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Chart viewer for the sampling logs of Zelmatic and dryMate climate and ventilation controllers.</source>
+        <translation>Diagramme der Aufzeichnungen von Zelmatic- und dryMate-Klima- und Lüftungssteuerungen.</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later. It comes with no warranty; see Licence.</source>
+        <translation>Freie Software unter der GNU GPL, Version 3 oder neuer, ohne Gewährleistung; siehe Lizenz.</translation>
+    </message>
+    <message>
+        <source>Built with Qt %1 (running with Qt %2).</source>
+        <translation>Erstellt mit Qt %1 (läuft mit Qt %2).</translation>
+    </message>
+    <message>
+        <source>license.html</source>
+        <comment>the licence page of this language</comment>
+        <translation>license_de.html</translation>
+    </message>
+</context>
+<context>
     <name>ChooseDialogClass</name>
     <message>
         <source>Creating Table...</source>
@@ -26,6 +50,17 @@
     <message>
         <source>Date/Time</source>
         <translation>Datum/Uhrzeit</translation>
+    </message>
+</context>
+<context>
+    <name>HelpBrowser</name>
+    <message>
+        <source>Page not found</source>
+        <translation>Seite nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The help page %1 is not installed.</source>
+        <translation>Die Hilfeseite %1 ist nicht installiert.</translation>
     </message>
 </context>
 <context>
@@ -121,6 +156,11 @@
     <message>
         <source>Select Color</source>
         <translation>Farbe Einstellen</translation>
+    </message>
+    <message>
+        <source>en_GB</source>
+        <comment>the locale of dates shown in this language</comment>
+        <translation>de_DE</translation>
     </message>
 </context>
 <context>
@@ -302,10 +342,6 @@
     <message>
         <source>Save Trendolyx Project...</source>
         <translation>Trendolyx Projekt speichern...</translation>
-    </message>
-    <message>
-        <source>Trendolyx Projekt (*.gpx)</source>
-        <translation>Trendolyx Projekt (*.gpx)</translation>
     </message>
     <message>
         <source>Saving Project...</source>

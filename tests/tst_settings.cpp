@@ -4,14 +4,19 @@
 #include "app/startscreenclass.h"
 #include "app/trendolyxclass.h"
 #include "chart/txchartclass.h"
+#include "dialogs/settingsdialogclass.h"
 #include "testsupport.h"
 #include "ui_StartForm.h"
 #include "ui_Trendolyx.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTimer>
@@ -92,6 +97,7 @@ private slots:
     void autoSaveNeverWritesAnImport();
     void autoSaveWaitsForThePointer();
     void switchLanguage();
+    void switchWithProject();
     void startScreenPosition_data();
     void startScreenPosition();
     void startScreenRunsOut();
@@ -366,9 +372,9 @@ void TestSettings::autoSaveWaitsForThePointer()
     QVERIFY(!QFile::exists(path));
     QVERIFY(w.isWindowModified());
 
-    // A language switch resets the title; the project keeps its file all the same.
+    // A language switch keeps the project's title and file.
     w.s_deutsch();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    QCOMPARE(w.windowTitle(), projectTitle(path));
     doc->setAttribute(Qt::WA_UnderMouse, true);
     w.s_doAutoSave();
     QVERIFY(QFile::exists(path));
@@ -391,7 +397,8 @@ void TestSettings::switchLanguage()
     QCOMPARE(w.languageCode(), 1);
     QVERIFY(changes.count > 0);
     const Ui::Trendolyx *ui = w.form();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Unbenannt [*]"));
+    QVERIFY(ui->actionDeutsch->font().bold() && !ui->actionEnglisch->font().bold());
     QCOMPARE(ui->menuSet_Language->title(), QStringLiteral("Sprache Einstellen"));
     QCOMPARE(ui->actionZoomWidth->text(), QStringLiteral("Zoom Breite"));
     // "Strg+S" means the same keys as "Ctrl+S".
@@ -408,6 +415,8 @@ void TestSettings::switchLanguage()
 
     w.s_english();
     QCOMPARE(w.languageCode(), 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+    QVERIFY(ui->actionEnglisch->font().bold() && !ui->actionDeutsch->font().bold());
     QCOMPARE(ui->menuSet_Language->title(), QStringLiteral("Set Language"));
     QCOMPARE(ui->actionSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
@@ -415,6 +424,56 @@ void TestSettings::switchLanguage()
     w.s_english();
     QCOMPARE(changes.count, afterEnglish);
     qApp->removeEventFilter(&changes);
+}
+
+// An open project keeps its title, its side panel follows the language, the
+// chart still fits beside the panel, and the windows opened later speak the
+// new language, dates included.
+void TestSettings::switchWithProject()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    w.resize(1191, 771);
+    ScriptedDialogs dialogs;
+    QString demo = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx");
+    w.s_openProject(&demo);
+    TXChartClass *doc = w.document();
+    QVERIFY(doc && doc->dryMateCheck->isVisibleTo(&w));
+    QScrollBar *across = w.form()->scrollArea->horizontalScrollBar();
+    for (const bool german : { true, false, true }) {
+        if (german)
+            w.s_deutsch();
+        else
+            w.s_english();
+        QCOMPARE(w.windowTitle(), projectTitle(demo));
+        QTRY_COMPARE(doc->dryMateCheck->text(),
+            german ? QStringLiteral("dryMate Status") : QStringLiteral("Show dryMate Mode"));
+        QTRY_VERIFY2(!across->isVisible(), german ? "German" : "English");
+    }
+
+    doc->setup.saveTime = QDateTime(QDate(2026, 12, 16), QTime(14, 30)).toSecsSinceEpoch();
+    SettingsDialogClass settings(&w, &doc->setup);
+    QCOMPARE(settings.findChild<QLabel *>(QStringLiteral("labelChanged"))->text(),
+        QStringLiteral("16.12.26 14:30"));
+    QVERIFY(AboutDialogClass::aboutText().contains(QStringLiteral("Version 1.7.200")));
+    QVERIFY(AboutDialogClass::aboutText().contains(QStringLiteral("ohne Gew\u00e4hrleistung")));
+    QString licenceTitle, licenceText;
+    QTimer::singleShot(0, [&] {
+        auto *about = qobject_cast<AboutDialogClass *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        about->s_licence();
+        licenceTitle = about->licenceWindow()->windowTitle();
+        licenceText = about->licenceWindow()->findChild<QTextBrowser *>()->toPlainText();
+        about->close();
+    });
+    w.s_about();
+    QCOMPARE(licenceTitle, QStringLiteral("Trendolyx Lizenz"));
+    QVERIFY(licenceText.contains(QStringLiteral("Komponenten")));
+    QVERIFY(licenceText.contains(QStringLiteral("GNU General Public License")));
+    w.s_english();
+    SettingsDialogClass english(&w, &doc->setup);
+    QCOMPARE(english.findChild<QLabel *>(QStringLiteral("labelChanged"))->text(),
+        QStringLiteral("16/12/2026 14:30"));
 }
 
 void TestSettings::startScreenPosition_data()

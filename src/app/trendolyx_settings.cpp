@@ -218,6 +218,8 @@ void TrendolyxClass::s_deutsch()
     // After both: the German shortcut texts ("Strg+S") are parsed with Qt's
     // translated modifier names.
     ui->retranslateUi(this);
+    showTitle(titleKind, titleFile);
+    markLanguage();
 }
 
 void TrendolyxClass::s_english()
@@ -228,4 +230,6 @@ void TrendolyxClass::s_english()
     QCoreApplication::removeTranslator(&appTranslator);
     QCoreApplication::removeTranslator(&qtTranslator);
     ui->retranslateUi(this);
+    showTitle(titleKind, titleFile);
+    markLanguage();
 }

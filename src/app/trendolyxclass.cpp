@@ -14,6 +14,7 @@
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QSettings>
 #include <QThread>
@@ -78,6 +79,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
         startScreen->waitForTimeout();
         startScreen->deleteLater();
     }
+    markLanguage();
     statusBar()->hide();
     show();
 }
@@ -110,7 +112,7 @@ void TrendolyxClass::s_newProject(bool open)
 {
     if (!s_closeProject())
         return;
-    setWindowTitle(tr("Trendolyx - Noname [*]"));
+    showTitle(Title::Noname);
     setWindowModified(true);
 
     chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
@@ -203,7 +205,7 @@ bool TrendolyxClass::s_closeProject()
     chart = nullptr;
 
     setProjectActionsEnabled(false);
-    setWindowTitle(QStringLiteral("Trendolyx [*]"));
+    showTitle(Title::NoProject);
     setWindowModified(false);
     return true;
 }
@@ -212,7 +214,7 @@ void TrendolyxClass::s_exit() { close(); }
 
 void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
 {
-    setWindowTitle(projectTitle(file ? *file : QString()));
+    showTitle(Title::File, file ? *file : QString());
     if (file)
         updateRecentFiles(*file);
     setWindowModified(false);
@@ -221,6 +223,53 @@ void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
 }
 
 void TrendolyxClass::s_projectChanged() { setWindowModified(true); }
+
+void TrendolyxClass::showTitle(Title kind, const QString &file)
+{
+    titleKind = kind;
+    titleFile = file;
+    switch (kind) {
+    case Title::Form:
+        break; // as the form sets it
+    case Title::NoProject:
+        setWindowTitle(QStringLiteral("Trendolyx [*]"));
+        break;
+    case Title::Noname:
+        setWindowTitle(tr("Trendolyx - Noname [*]"));
+        break;
+    case Title::File:
+        setWindowTitle(projectTitle(file));
+        break;
+    }
+}
+
+void TrendolyxClass::markLanguage()
+{
+    // The actions stay plain commands; the active language is set in bold.
+    QFont normal = ui->actionEnglisch->font();
+    normal.setBold(false);
+    QFont bold = normal;
+    bold.setBold(true);
+    ui->actionEnglisch->setFont(language == 1 ? normal : bold);
+    ui->actionDeutsch->setFont(language == 1 ? bold : normal);
+}
+
+void TrendolyxClass::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The side panel takes the width of its new texts only once every widget
+    // has had the change; the chart is fitted to what is left after that.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QLayout *layout = ui->centralwidget->layout())
+                layout->activate();
+            s_resizeDisplay();
+        },
+        Qt::QueuedConnection);
+}
 
 void TrendolyxClass::closeEvent(QCloseEvent *event)
 {

@@ -92,6 +92,7 @@ public slots:
     void s_showPeaks(bool on);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -105,6 +106,13 @@ private:
     // into a document that the close has deleted.
     bool atTopLevel() const;
     void runDueUpdateSteps();
+
+    // The title of the current project state; set again after a language switch.
+    enum class Title { Form, NoProject, Noname, File };
+    void showTitle(Title kind, const QString &file = QString());
+    void markLanguage();
+    Title titleKind = Title::Form;
+    QString titleFile;
     QTimer *updateIdleTimer = nullptr;
     bool updateQuestionDue = false;
     bool updateCloseDue = false;

@@ -19,6 +19,8 @@ TXUpdateClass::TXUpdateClass(QWidget *parent, const QString *version, const QStr
     , m_network(new QNetworkAccessManager(this))
 {
     ui->setupUi(this);
+    // Longer button texts (German) widen the window instead of being cut.
+    resize(size().expandedTo(sizeHint()));
     if (version)
         m_version = *version;
     if (folder)
