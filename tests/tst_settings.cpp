@@ -448,7 +448,10 @@ void TestSettings::switchWithProject()
         QCOMPARE(w.windowTitle(), projectTitle(demo));
         QTRY_COMPARE(doc->dryMateCheck->text(),
             german ? QStringLiteral("dryMate Status") : QStringLiteral("Show dryMate Mode"));
-        QTRY_VERIFY2(!across->isVisible(), german ? "German" : "English");
+        for (int i = 0; i < 3; ++i) // the queued refit and the layouts it starts
+            QCoreApplication::processEvents();
+        QVERIFY2(!across->isVisible(), german ? "German" : "English");
+        QVERIFY(doc->width() <= w.form()->scrollArea->viewport()->width());
     }
 
     doc->setup.saveTime = QDateTime(QDate(2026, 12, 16), QTime(14, 30)).toSecsSinceEpoch();

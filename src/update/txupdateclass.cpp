@@ -20,7 +20,7 @@ TXUpdateClass::TXUpdateClass(QWidget *parent, const QString *version, const QStr
 {
     ui->setupUi(this);
     // Longer button texts (German) widen the window instead of being cut.
-    resize(size().expandedTo(sizeHint()));
+    resize(qMax(width(), sizeHint().width()), height());
     if (version)
         m_version = *version;
     if (folder)
