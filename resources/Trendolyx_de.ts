@@ -2,6 +2,30 @@
 <!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
+    <name>AboutDialogClass</name>
+    <message>
+        <source>Version %1</source>
+        <translation>Version %1</translation>
+    </message>
+    <message>
+        <source>Chart viewer for the sampling logs of Zelmatic and dryMate climate and ventilation controllers.</source>
+        <translation>Diagramme der Aufzeichnungen von Zelmatic- und dryMate-Klima- und Lüftungssteuerungen.</translation>
+    </message>
+    <message>
+        <source>Free software under the GNU General Public License, version 3 or later. It comes with no warranty; see Licence.</source>
+        <translation>Freie Software unter der GNU GPL, Version 3 oder neuer, ohne Gewährleistung; siehe Lizenz.</translation>
+    </message>
+    <message>
+        <source>Built with Qt %1 (running with Qt %2).</source>
+        <translation>Erstellt mit Qt %1 (läuft mit Qt %2).</translation>
+    </message>
+    <message>
+        <source>license.html</source>
+        <comment>the licence page of this language</comment>
+        <translation>license_de.html</translation>
+    </message>
+</context>
+<context>
     <name>ChooseDialogClass</name>
     <message>
         <source>Creating Table...</source>
@@ -26,6 +50,17 @@
     <message>
         <source>Date/Time</source>
         <translation>Datum/Uhrzeit</translation>
+    </message>
+</context>
+<context>
+    <name>HelpBrowser</name>
+    <message>
+        <source>Page not found</source>
+        <translation>Seite nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The help page %1 is not installed.</source>
+        <translation>Die Hilfeseite %1 ist nicht installiert.</translation>
     </message>
 </context>
 <context>
@@ -94,6 +129,13 @@
     </message>
 </context>
 <context>
+    <name>Latin1Validator</name>
+    <message>
+        <source>Only Western European (Latin-1) characters can be stored here, not %1</source>
+        <translation>Hier können nur westeuropäische Zeichen (Latin-1) gespeichert werden, nicht %1</translation>
+    </message>
+</context>
+<context>
     <name>SettingsDialogClass</name>
     <message>
         <source>At least 1 set of data must be displayed !</source>
@@ -114,6 +156,11 @@
     <message>
         <source>Select Color</source>
         <translation>Farbe Einstellen</translation>
+    </message>
+    <message>
+        <source>en_GB</source>
+        <comment>the locale of dates shown in this language</comment>
+        <translation>de_DE</translation>
     </message>
 </context>
 <context>
@@ -295,10 +342,6 @@
     <message>
         <source>Save Trendolyx Project...</source>
         <translation>Trendolyx Projekt speichern...</translation>
-    </message>
-    <message>
-        <source>Trendolyx Projekt (*.gpx)</source>
-        <translation>Trendolyx Projekt (*.gpx)</translation>
     </message>
     <message>
         <source>Saving Project...</source>
@@ -500,10 +543,6 @@ Zu viele Spalten.</translation>
         <translation>Bereit zum Update. (%1 kB)</translation>
     </message>
     <message>
-        <source>No Update neccessary</source>
-        <translation>Kein Update notwendig</translation>
-    </message>
-    <message>
         <source>No folder for the update</source>
         <translation>Kein Ordner für das Update</translation>
     </message>
@@ -526,6 +565,30 @@ Zu viele Spalten.</translation>
     <message>
         <source>No certificates could be read from %1</source>
         <translation>Aus %1 konnten keine Zertifikate gelesen werden</translation>
+    </message>
+    <message>
+        <source>The folder %1 cannot be created</source>
+        <translation>Der Ordner %1 kann nicht angelegt werden</translation>
+    </message>
+    <message>
+        <source>No Update necessary</source>
+        <translation>Kein Update notwendig</translation>
+    </message>
+    <message>
+        <source>The server sent more than %1 bytes</source>
+        <translation>Der Server hat mehr als %1 Bytes gesendet</translation>
+    </message>
+    <message>
+        <source>The update server sent nothing for %1 seconds</source>
+        <translation>Der Update-Server hat %1 Sekunden lang nichts gesendet</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s certificate is not trusted</source>
+        <translation>Dem Zertifikat des Update-Servers wird nicht vertraut</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s certificate is not trusted: %1</source>
+        <translation>Dem Zertifikat des Update-Servers wird nicht vertraut: %1</translation>
     </message>
 </context>
 <context>
@@ -809,16 +872,16 @@ Zu viele Spalten.</translation>
         <translation>Trendolyx Internet Update</translation>
     </message>
     <message>
-        <source>Update progess:</source>
-        <translation>Update Fortschritt:</translation>
-    </message>
-    <message>
         <source>Download + Install</source>
         <translation>Herunterladen + Installieren</translation>
     </message>
     <message>
         <source>Exit Updater</source>
         <translation>Updater Beenden</translation>
+    </message>
+    <message>
+        <source>Update progress:</source>
+        <translation>Update Fortschritt:</translation>
     </message>
 </context>
 <context>

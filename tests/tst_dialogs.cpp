@@ -23,6 +23,7 @@
 #include <QSpinBox>
 #include <QTableView>
 #include <QToolButton>
+#include <QToolTip>
 #include <QTranslator>
 #include <QtTest>
 #include <cstring>
@@ -185,6 +186,8 @@ private slots:
     // Line settings dialog
     void lineRefusals_data();
     void lineRefusals();
+    void latin1Texts_data();
+    void latin1Texts();
     void lineDialogChangesOnlyItsLine();
 
     // Choose-data dialog
@@ -199,6 +202,8 @@ private slots:
     void chooseRowCount_data();
     void chooseRowCount();
     void chooseChangedEndOnly();
+    void chooseKeepsTheView_data();
+    void chooseKeepsTheView();
     void chooseWithoutLines();
     void helpFromEveryDialog_data();
     void helpFromEveryDialog();
@@ -368,7 +373,8 @@ void TestDialogs::preselection()
 
 void TestDialogs::chosenRows_data()
 {
-    // 300 rows at times 0, 1000, ...; chosen 10..289 (10000..289000), visible 20000..200000.
+    // 300 rows at times 0, 1000, ...; chosen 10500..289000, which preselects
+    // rows 10..289 (the begin lies between two samples), visible 20000..200000.
     QTest::addColumn<int>("top");
     QTest::addColumn<int>("bottom");
     QTest::addColumn<bool>("accepted");
@@ -377,11 +383,18 @@ void TestDialogs::chosenRows_data()
     QTest::addColumn<qint64>("viewBegin");
     QTest::addColumn<qint64>("viewEnd");
     QTest::newRow("rows 100..199") << 100 << 199 << true << 100000LL << 199000LL << 100000LL << 199000LL;
-    QTest::newRow("end only") << 10 << 199 << true << 10000LL << 199000LL << 20000LL << 199000LL;
+    QTest::newRow("end only") << 10 << 199 << true << 10500LL << 199000LL << 20000LL << 199000LL;
     QTest::newRow("begin only") << 50 << 289 << true << 50000LL << 289000LL << 50000LL << 200000LL;
+    QTest::newRow("preselected rows unchanged")
+        << 10 << 289 << true << 10500LL << 289000LL << 20000LL << 200000LL;
     QTest::newRow("16 rows") << 100 << 115 << true << 100000LL << 115000LL << 100000LL << 115000LL;
-    QTest::newRow("15 rows") << 100 << 114 << false << 10000LL << 289000LL << 20000LL << 200000LL;
-    QTest::newRow("past the last row") << 100 << 300 << false << 10000LL << 289000LL << 20000LL << 200000LL;
+    QTest::newRow("15 rows") << 100 << 114 << false << 10500LL << 289000LL << 20000LL << 200000LL;
+    QTest::newRow("past the last row") << 100 << 300 << false << 10500LL << 289000LL << 20000LL << 200000LL;
+    // A kept side outside the new range goes to that side's bound.
+    QTest::newRow("kept begin inside the new range")
+        << 10 << 30 << true << 10500LL << 30000LL << 20000LL << 30000LL;
+    QTest::newRow("kept end before the new begin")
+        << 250 << 289 << true << 250000LL << 289000LL << 250000LL << 289000LL;
 }
 
 void TestDialogs::chosenRows()
@@ -393,11 +406,12 @@ void TestDialogs::chosenRows()
         times[k] = 1000LL * k;
     ChartSetup s;
     ChartData::initSetup(s);
-    s.rangeBegin = 10000;
+    s.rangeBegin = 10500;
     s.rangeEnd = 289000;
     s.viewBegin = 20000;
     s.viewEnd = 200000;
-    QCOMPARE(applyChosenRows(s, times.constData(), 300, top, bottom), DATA(bool, accepted));
+    const RowBlock preselected = preselectedRows(times.constData(), 300, s.rangeBegin, s.rangeEnd);
+    QCOMPARE(applyChosenRows(s, times.constData(), 300, top, bottom, preselected), DATA(bool, accepted));
     QCOMPARE(s.rangeBegin, DATA(qint64, rangeBegin));
     QCOMPARE(s.rangeEnd, DATA(qint64, rangeEnd));
     QCOMPARE(s.viewBegin, DATA(qint64, viewBegin));
@@ -680,6 +694,56 @@ void TestDialogs::lineRefusals()
     QCOMPARE(dialog.result(), 0);
 }
 
+void TestDialogs::latin1Texts_data()
+{
+    QTest::addColumn<bool>("lineDialog");
+    QTest::addColumn<QString>("box");
+    QTest::addColumn<QString>("accepted"); // a text the box takes (within its length)
+    QTest::newRow("title") << false << "lineEditDescription"
+                           << QStringLiteral("Keller M\u00fcller Okt. 2024");
+    QTest::newRow("line name") << false << "editName" << QStringLiteral("Keller M\u00fcller");
+    QTest::newRow("unit") << false << "editUnit" << QStringLiteral("\u00b0C");
+    QTest::newRow("line dialog: name") << true << "editName" << QStringLiteral("Au\u00dfen \u00b0C");
+    QTest::newRow("line dialog: unit") << true << "editUnit" << QStringLiteral("g/m\u00b3");
+}
+
+// The record holds Latin-1: other characters are refused where they are typed
+// or pasted, with a note, instead of becoming "?" on Ok.
+void TestDialogs::latin1Texts()
+{
+    QFETCH(bool, lineDialog);
+    QFETCH(QString, box);
+    QFETCH(QString, accepted);
+    Doc doc(2, 100);
+    std::unique_ptr<QDialog> dialog;
+    if (lineDialog)
+        dialog.reset(new SettingsSmallDialogClass(nullptr, &doc.s, 0));
+    else
+        dialog.reset(new SettingsDialogClass(nullptr, &doc.s));
+    dialog->show();
+    auto *edit = child<QLineEdit>(dialog.get(), qPrintable(box));
+    const QString before = edit->text();
+    edit->selectAll();
+    edit->insert(QStringLiteral("\u2013 \U0001F321")); // an en dash and an emoji: short enough for the unit
+    QCOMPARE(edit->text(), before);
+    QVERIFY(QToolTip::isVisible());
+    QVERIFY2(QToolTip::text().contains(QStringLiteral("\u2013 \U0001F321")), qPrintable(QToolTip::text()));
+    QToolTip::hideText();
+
+    edit->selectAll();
+    edit->insert(accepted);
+    QCOMPARE(edit->text(), accepted);
+    button(dialog.get(), QDialogButtonBox::Ok)->click();
+    QCOMPARE(dialog->result(), int(QDialog::Accepted));
+    const ChartSetup &after = lineDialog
+        ? *static_cast<SettingsSmallDialogClass *>(dialog.get())->chartSetup()
+        : *static_cast<SettingsDialogClass *>(dialog.get())->chartSetup();
+    const QString stored = box == QLatin1String("lineEditDescription") ? fieldText(after.title, 128)
+        : box == QLatin1String("editName")                             ? fieldText(after.lineName[0], 32)
+                                                                       : fieldText(after.lineUnit[0], 8);
+    QCOMPARE(stored, accepted);
+}
+
 void TestDialogs::lineDialogChangesOnlyItsLine()
 {
     Doc doc(3, 100);
@@ -951,6 +1015,46 @@ void TestDialogs::chooseChangedEndOnly()
     QCOMPARE(doc.s.rangeEnd, doc.t(599));
     QCOMPARE(doc.s.viewEnd, doc.t(599));
     QCOMPARE(doc.s.rangeSamples, 590);
+}
+
+void TestDialogs::chooseKeepsTheView_data()
+{
+    QTest::addColumn<int>("top"); // -1: Ok without touching the preselection
+    QTest::addColumn<int>("bottom");
+    QTest::newRow("zoomed past the new end") << 0 << 300;
+    QTest::newRow("Ok on the preselected rows") << -1 << -1;
+}
+
+// Zoomed to samples 600..900 of a range that begins half a minute after sample
+// 0: the window stays inside the range and in order, and an untouched
+// preselection changes nothing.
+void TestDialogs::chooseKeepsTheView()
+{
+    QFETCH(int, top);
+    QFETCH(int, bottom);
+    Doc doc(2, 1000);
+    doc.s.rangeBegin = doc.t(0) + 30000;
+    doc.s.viewBegin = doc.t(600);
+    doc.s.viewEnd = doc.t(900);
+    doc.s.rangeSamples = countRangeSamples(doc.s, *doc.d->lineData[0]);
+    const QByteArray before = raw(doc.s);
+    onDialog<ChooseDialogClass>([&](ChooseDialogClass *d) {
+        auto *table = child<QTableView>(d, "tableChoose");
+        if (top >= 0)
+            table->selectionModel()->select(
+                QItemSelection(table->model()->index(top, 0), table->model()->index(bottom, 2)),
+                QItemSelectionModel::ClearAndSelect);
+        button(d, QDialogButtonBox::Ok)->click();
+    });
+    doc.d->s_chooseData();
+    if (top < 0) {
+        QCOMPARE(raw(doc.s), before);
+        return;
+    }
+    QCOMPARE(doc.s.rangeBegin, doc.t(0) + 30000); // row 0 is the preselected top
+    QCOMPARE(doc.s.rangeEnd, doc.t(300));
+    QCOMPARE(doc.s.viewBegin, doc.s.rangeBegin);
+    QCOMPARE(doc.s.viewEnd, doc.t(300));
 }
 
 void TestDialogs::chooseWithoutLines()

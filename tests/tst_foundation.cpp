@@ -404,7 +404,9 @@ void TestFoundation::chooserCodes()
     QFETCH(QString, button);
     QFETCH(int, code);
     ImportDialogClass chooser(nullptr);
-    QCOMPARE(chooser.size(), QSize(504, 216));
+    // 504 x 216, wider only where a button's text would otherwise be cut.
+    QCOMPARE(chooser.height(), 216);
+    QVERIFY(chooser.width() >= 504);
     QTimer::singleShot(0, &chooser, [&] {
         if (button.isEmpty())
             chooser.reject();

@@ -53,6 +53,8 @@ private slots:
     void initTestCase();
     void folder_data();
     void folder();
+    void missingPage_data();
+    void missingPage();
     void pageRule_data();
     void pageRule();
     void reuse();
@@ -87,13 +89,13 @@ void TestHelp::folder_data()
 
     QTest::newRow("build tree, English") << true << 0 << "bin/help/en";
     QTest::newRow("build tree, German") << true << 1 << "bin/help/de";
-    QTest::newRow("build tree, French") << true << 2 << "bin/help/fr";
-    QTest::newRow("build tree, Italian") << true << 3 << "bin/help/it";
+    // Only English and German pages exist: every other language reads English.
+    QTest::newRow("build tree, French") << true << 2 << "bin/help/en";
+    QTest::newRow("build tree, Italian") << true << 3 << "bin/help/en";
     QTest::newRow("installed, German") << false << 1 << "share/trendolyx/help/de";
     QTest::newRow("installed, English") << false << 0 << "share/trendolyx/help/en";
-    QTest::newRow("unknown language") << true << 4 << "";
-    QTest::newRow("start-up marker") << true << 255 << "";
-    QTest::newRow("negative") << true << -1 << "";
+    QTest::newRow("unknown language") << true << 4 << "bin/help/en";
+    QTest::newRow("negative") << true << -1 << "bin/help/en";
 }
 
 void TestHelp::folder()
@@ -130,6 +132,41 @@ void TestHelp::pageRule_data()
                                          << "index.html" << false;
     QTest::newRow("empty page name") << true << ""
                                      << "index.html" << false;
+}
+
+void TestHelp::missingPage_data()
+{
+    QTest::addColumn<bool>("folder"); // the help folder exists
+    QTest::addColumn<QString>("page");
+    QTest::newRow("page missing") << true << "choose.html";
+    QTest::newRow("folder missing") << false << "choose.html";
+    QTest::newRow("outside the folder") << true << "../../outside.html";
+}
+
+// A page that is not in the help folder shows a short note, never a file of
+// that name from the working directory or elsewhere.
+void TestHelp::missingPage()
+{
+    QFETCH(bool, folder);
+    QFETCH(QString, page);
+    QTemporaryDir app;
+    if (folder)
+        writeFile(app.filePath(QStringLiteral("help/en/index.html")), QStringLiteral("<p>start page</p>"));
+    QTemporaryDir work;
+    const QString planted = QStringLiteral("<p>PLANTED</p>");
+    writeFile(work.filePath(QStringLiteral("choose.html")), planted);
+    writeFile(work.filePath(QStringLiteral("index.html")), planted);
+    writeFile(app.filePath(QStringLiteral("outside.html")), planted);
+    const QString before = QDir::currentPath();
+    QVERIFY(QDir::setCurrent(work.path()));
+    const QString dir = app.path();
+    HelpWindowClass h(&dir, nullptr, &page, 0);
+    QDir::setCurrent(before);
+    const QString text = h.browser()->toPlainText();
+    QVERIFY2(!text.contains(QLatin1String("PLANTED")), qPrintable(text));
+    QVERIFY2(text.startsWith(QLatin1String("Page not found")), qPrintable(text));
+    h.form()->actionHome->trigger();
+    QCOMPARE(h.browser()->toPlainText().contains(QLatin1String("start page")), folder);
 }
 
 void TestHelp::pageRule()

@@ -178,7 +178,7 @@ void TestProject::savedBytes()
     QCOMPARE(dialogs.script.shown.size(), 1);
     QCOMPARE(dialogs.script.shown[0].kind, Shown::SaveFile);
     QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Save Trendolyx Project..."));
-    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx Projekt (*.gpx)"));
+    QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx Project (*.gpx)"));
     QCOMPARE(doc->m_projectFile, path);
     QCOMPARE(doc->m_projectDir, tmp.path());
     QCOMPARE(changed.size(), 1);

@@ -4,14 +4,19 @@
 #include "app/startscreenclass.h"
 #include "app/trendolyxclass.h"
 #include "chart/txchartclass.h"
+#include "dialogs/settingsdialogclass.h"
 #include "testsupport.h"
 #include "ui_StartForm.h"
 #include "ui_Trendolyx.h"
 
+#include <QCheckBox>
+#include <QLabel>
 #include <QMainWindow>
 #include <QProgressBar>
 #include <QPushButton>
 #include <QScreen>
+#include <QScrollArea>
+#include <QScrollBar>
 #include <QSettings>
 #include <QTextBrowser>
 #include <QTimer>
@@ -20,6 +25,12 @@
 
 namespace
 {
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
 
 QSettings *store()
 {
@@ -82,9 +93,11 @@ private slots:
     void recentList();
     void recentEntryThatCannotBeOpened();
     void autoSaveSwitch();
+    void autoSaveNeverWritesAnImport_data();
     void autoSaveNeverWritesAnImport();
     void autoSaveWaitsForThePointer();
     void switchLanguage();
+    void switchWithProject();
     void startScreenPosition_data();
     void startScreenPosition();
     void startScreenRunsOut();
@@ -288,18 +301,40 @@ void TestSettings::autoSaveSwitch()
     QVERIFY(!w.autoSaveClock());
 }
 
+void TestSettings::autoSaveNeverWritesAnImport_data()
+{
+    QTest::addColumn<QString>("project"); // empty: an import that has no file yet
+    QTest::newRow("import") << "";
+    QTest::newRow("name in capitals, from a memory card") << "KELLER.GPX";
+}
+
 void TestSettings::autoSaveNeverWritesAnImport()
 {
-    const QString dir = QDir::tempPath();
+    QFETCH(QString, project);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
-    w.s_newProject(true);
+    QByteArray before;
+    if (project.isEmpty()) {
+        w.s_newProject(true);
+    } else {
+        project = tmp.filePath(project);
+        QVERIFY(QFile::copy(
+            qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx"), project));
+        w.s_openProject(&project);
+        QVERIFY(w.document());
+        w.s_projectChanged();
+        before = readAll(project);
+    }
     QVERIFY(w.isWindowModified());
     w.document()->setAttribute(Qt::WA_UnderMouse);
     for (int i = 0; i < 200; ++i)
         w.s_doAutoSave();
     QVERIFY(dialogs.script.shown.isEmpty()); // not even a name was asked
     QVERIFY(w.isWindowModified());
+    if (!project.isEmpty())
+        QCOMPARE(readAll(project), before);
 }
 
 void TestSettings::autoSaveWaitsForThePointer()
@@ -337,9 +372,9 @@ void TestSettings::autoSaveWaitsForThePointer()
     QVERIFY(!QFile::exists(path));
     QVERIFY(w.isWindowModified());
 
-    // A language switch resets the title; the project keeps its file all the same.
+    // A language switch keeps the project's title and file.
     w.s_deutsch();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    QCOMPARE(w.windowTitle(), projectTitle(path));
     doc->setAttribute(Qt::WA_UnderMouse, true);
     w.s_doAutoSave();
     QVERIFY(QFile::exists(path));
@@ -362,7 +397,8 @@ void TestSettings::switchLanguage()
     QCOMPARE(w.languageCode(), 1);
     QVERIFY(changes.count > 0);
     const Ui::Trendolyx *ui = w.form();
-    QCOMPARE(w.windowTitle(), QStringLiteral("Vestrik Trendolyx [*]"));
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Unbenannt [*]"));
+    QVERIFY(ui->actionDeutsch->font().bold() && !ui->actionEnglisch->font().bold());
     QCOMPARE(ui->menuSet_Language->title(), QStringLiteral("Sprache Einstellen"));
     QCOMPARE(ui->actionZoomWidth->text(), QStringLiteral("Zoom Breite"));
     // "Strg+S" means the same keys as "Ctrl+S".
@@ -379,6 +415,8 @@ void TestSettings::switchLanguage()
 
     w.s_english();
     QCOMPARE(w.languageCode(), 0);
+    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
+    QVERIFY(ui->actionEnglisch->font().bold() && !ui->actionDeutsch->font().bold());
     QCOMPARE(ui->menuSet_Language->title(), QStringLiteral("Set Language"));
     QCOMPARE(ui->actionSave->shortcut(), QKeySequence(Qt::CTRL | Qt::Key_S));
     QCOMPARE(QCoreApplication::translate("QPlatformTheme", "Cancel"), QStringLiteral("Cancel"));
@@ -386,6 +424,59 @@ void TestSettings::switchLanguage()
     w.s_english();
     QCOMPARE(changes.count, afterEnglish);
     qApp->removeEventFilter(&changes);
+}
+
+// An open project keeps its title, its side panel follows the language, the
+// chart still fits beside the panel, and the windows opened later speak the
+// new language, dates included.
+void TestSettings::switchWithProject()
+{
+    const QString dir = QDir::tempPath();
+    TrendolyxClass w(&dir);
+    w.resize(1191, 771);
+    ScriptedDialogs dialogs;
+    QString demo = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx");
+    w.s_openProject(&demo);
+    TXChartClass *doc = w.document();
+    QVERIFY(doc && doc->dryMateCheck->isVisibleTo(&w));
+    QScrollBar *across = w.form()->scrollArea->horizontalScrollBar();
+    for (const bool german : { true, false, true }) {
+        if (german)
+            w.s_deutsch();
+        else
+            w.s_english();
+        QCOMPARE(w.windowTitle(), projectTitle(demo));
+        QTRY_COMPARE(doc->dryMateCheck->text(),
+            german ? QStringLiteral("dryMate Status") : QStringLiteral("Show dryMate Mode"));
+        for (int i = 0; i < 3; ++i) // the queued refit and the layouts it starts
+            QCoreApplication::processEvents();
+        QVERIFY2(!across->isVisible(), german ? "German" : "English");
+        QVERIFY(doc->width() <= w.form()->scrollArea->viewport()->width());
+    }
+
+    doc->setup.saveTime = QDateTime(QDate(2026, 12, 16), QTime(14, 30)).toSecsSinceEpoch();
+    SettingsDialogClass settings(&w, &doc->setup);
+    QCOMPARE(settings.findChild<QLabel *>(QStringLiteral("labelChanged"))->text(),
+        QStringLiteral("16.12.26 14:30"));
+    QVERIFY(AboutDialogClass::aboutText().contains(QStringLiteral("Version 1.7.200")));
+    QVERIFY(AboutDialogClass::aboutText().contains(QStringLiteral("ohne Gew\u00e4hrleistung")));
+    QString licenceTitle, licenceText;
+    QTimer::singleShot(0, [&] {
+        auto *about = qobject_cast<AboutDialogClass *>(QApplication::activeModalWidget());
+        QVERIFY(about);
+        about->s_licence();
+        licenceTitle = about->licenceWindow()->windowTitle();
+        licenceText = about->licenceWindow()->findChild<QTextBrowser *>()->toPlainText();
+        about->close();
+    });
+    w.s_about();
+    QCOMPARE(licenceTitle, QStringLiteral("Trendolyx Lizenz"));
+    QVERIFY(licenceText.contains(QStringLiteral("Komponenten")));
+    QVERIFY(licenceText.contains(QStringLiteral("GNU General Public License")));
+    w.s_english();
+    SettingsDialogClass english(&w, &doc->setup);
+    QCOMPARE(english.findChild<QLabel *>(QStringLiteral("labelChanged"))->text(),
+        QStringLiteral("16/12/2026 14:30"));
 }
 
 void TestSettings::startScreenPosition_data()

@@ -3,18 +3,26 @@
 // hand-over against a real HTTPS server on 127.0.0.1 with certificates and keys
 // made here.
 #include "app/trendolyxclass.h"
+#include "dialogs/choosedialogclass.h"
+#include "import/importdialogclass.h"
 #include "testsupport.h"
+#include "ui/progressdialogclass.h"
 #include "ui_Trendolyx.h"
 #include "update/core/updatesettings.h"
 #include "update/core/updatesignature.h"
+#include "update/core/updatestore.h"
 #include "update/core/versionfile.h"
 #include "update/txupdateclass.h"
+#include "update/updaterequest.h"
 #include "update/webupdateclass.h"
 
+#include <QElapsedTimer>
+#include <QFileDialog>
 #include <QPlainTextEdit>
-#include <QProgressBar>
 #include <QProcess>
+#include <QProgressBar>
 #include <QPushButton>
+#include <QSet>
 #include <QSettings>
 #include <QSignalSpy>
 #include <QSslCertificate>
@@ -41,7 +49,8 @@ static QByteArray readFile(const QString &path)
 }
 
 // A small HTTPS server: GET of a known path answers its bytes, anything else 404.
-// `silent` completes the TLS handshake, takes the request and never answers.
+// `silent` completes the TLS handshake, takes the request and never answers; a
+// path in `endless` answers without a length and never stops sending.
 class HttpsServer : public QTcpServer
 {
 public:
@@ -49,6 +58,10 @@ public:
     QSslKey key;
     QHash<QString, QByteArray> files;
     QStringList requested;
+    QList<QByteArray> heads; // the request heads, in order
+    QSet<QString> endless;
+    qint64 endlessSent = 0;
+    int endlessOpen = 0; // connections still sending without end
     bool silent = false;
 
     QString base() const { return QStringLiteral("https://127.0.0.1:%1").arg(serverPort()); }
@@ -77,8 +90,25 @@ private:
             return;
         const QString path = QString::fromLatin1(request.split(' ').value(1));
         requested << path;
+        heads << request.left(request.indexOf("\r\n\r\n"));
         if (silent)
             return;
+        if (endless.contains(path)) {
+            socket->write(
+                "HTTP/1.1 200 OK\r\nContent-Type: application/octet-stream\r\nConnection: close\r\n\r\n");
+            const auto more = [this, socket] {
+                if (socket->state() == QAbstractSocket::ConnectedState
+                    && socket->encryptedBytesToWrite() < 65536) {
+                    socket->write(QByteArray(16384, 'x'));
+                    endlessSent += 16384;
+                }
+            };
+            connect(socket, &QSslSocket::encryptedBytesWritten, socket, more);
+            ++endlessOpen;
+            connect(socket, &QSslSocket::disconnected, this, [this] { --endlessOpen; });
+            more();
+            return;
+        }
         const auto it = files.constFind(path);
         const QByteArray status = it == files.constEnd() ? "404 Not Found" : "200 OK";
         const QByteArray body = it == files.constEnd() ? QByteArray("not here") : *it;
@@ -126,6 +156,7 @@ private slots:
     void fileUrl_data();
     void fileUrl();
     void settingsKeys();
+    void settingsWithCommas();
     void signTool_data();
     void signTool();
 
@@ -133,10 +164,14 @@ private slots:
     void versionStep();
     void download_data();
     void download();
+    void storing_data();
+    void storing();
     void unwritableFolder();
     void handOver();
     void backgroundQuestion_data();
     void backgroundQuestion();
+    void heldQuestion_data();
+    void heldQuestion();
     void silentServer();
 
 private:
@@ -153,7 +188,8 @@ private:
     QSslKey m_serverKey, m_otherHostKey;
     QByteArray m_signKey, m_otherKey;
     QString m_publicKey;
-    QByteArray m_updater; // the updater the server offers, with m_signature
+    QByteArray m_offer; // the version file the server offers
+    QByteArray m_updater; // the updater the server offers, with m_signature over both
     QByteArray m_signature;
     HttpsServer m_server;
 };
@@ -237,8 +273,10 @@ void TestUpdate::initTestCase()
     quint32 x = 1;
     for (char &c : m_updater)
         c = char((x = x * 1664525u + 1013904223u) >> 24);
-    m_signature = signUpdate(m_updater, m_signKey, nullptr, &error);
+    m_offer = versionFile("1.7.201", 300);
+    m_signature = signUpdate(m_offer + m_updater, m_signKey, nullptr, &error);
     QCOMPARE(m_signature.size(), 64);
+    setUpdateStallTimeout(2000);
 
     m_server.certificate = m_serverCert;
     m_server.key = m_serverKey;
@@ -249,6 +287,10 @@ void TestUpdate::init()
 {
     m_server.files.clear();
     m_server.requested.clear();
+    m_server.heads.clear();
+    m_server.endless.clear();
+    m_server.endlessSent = 0;
+    m_server.endlessOpen = 0;
     m_server.silent = false;
     m_server.certificate = m_serverCert;
     m_server.key = m_serverKey;
@@ -266,7 +308,7 @@ UpdateSettings TestUpdate::settings() const
 
 void TestUpdate::serveNewerSignedUpdater()
 {
-    m_server.files.insert(QString::fromLatin1(kVersionFilePath), versionFile("1.7.201", 300));
+    m_server.files.insert(QString::fromLatin1(kVersionFilePath), m_offer);
     m_server.files.insert(QString::fromLatin1(kUpdaterPath), m_updater);
     m_server.files.insert(QString::fromLatin1(kSignaturePath), m_signature);
 }
@@ -442,6 +484,7 @@ void TestUpdate::settingsKeys()
     QSettings prefs(path, QSettings::IniFormat);
     const UpdateSettings read = readUpdateSettings(prefs);
     QCOMPARE(read.baseUrl(), QStringLiteral("https://updates.company.example/tx"));
+    QCOMPARE(read.key, m_publicKey);
     QCOMPARE(read.publicKey(), m_publicKey);
     QCOMPARE(read.caFile, m_caFile);
     const QString before = QString::fromUtf8(readFile(path));
@@ -451,30 +494,60 @@ void TestUpdate::settingsKeys()
     QCOMPARE(QString::fromUtf8(readFile(path)), before);
 }
 
+// Hand-written values with commas read as lists in an INI file; their text
+// must come through reading and the next save unchanged.
+void TestUpdate::settingsWithCommas()
+{
+    QTemporaryDir dir;
+    const QString path = dir.filePath(QStringLiteral("prefs.ini"));
+    const QString url = QStringLiteral("https://files.example/a,b;c=1, 2");
+    const QString caFile = QStringLiteral("/etc/ssl/Our CA, 2024.pem");
+    {
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("[General]\nLanguage=0\nUpdateUrl=" + url.toUtf8() + "\nUpdateCaFile = " + caFile.toUtf8()
+            + "\n\n[Other]\nUpdateUrl=https://not.this.one\n");
+    }
+    for (int round = 0; round < 2; ++round) {
+        QSettings prefs(path, QSettings::IniFormat);
+        const UpdateSettings read = readUpdateSettings(prefs);
+        QCOMPARE(read.url, url);
+        QCOMPARE(read.caFile, caFile);
+        QVERIFY(read.key.isEmpty());
+        writeUpdateSettings(prefs, read); // what the program does on exit
+    }
+}
+
 void TestUpdate::signTool_data()
 {
     QTest::addColumn<QString>("keyFile");
+    QTest::addColumn<QByteArray>("offer");
     QTest::addColumn<int>("exitCode");
-    QTest::newRow("ed25519 key") << "sign.key" << 0;
-    QTest::newRow("a certificate is no key") << "ca.pem" << 1;
-    QTest::newRow("an EC key is not accepted") << "ca.key" << 1;
-    QTest::newRow("missing key file") << "none.key" << 1;
+    QTest::newRow("ed25519 key") << "sign.key" << m_offer << 0;
+    QTest::newRow("a certificate is no key") << "ca.pem" << m_offer << 1;
+    QTest::newRow("an EC key is not accepted") << "ca.key" << m_offer << 1;
+    QTest::newRow("missing key file") << "none.key" << m_offer << 1;
+    QTest::newRow("version file of 13 bytes") << "sign.key" << m_offer + '\0' << 1;
+    QTest::newRow("updater given as version file") << "sign.key" << m_updater << 1;
 }
 
 void TestUpdate::signTool()
 {
     QFETCH(QString, keyFile);
+    QFETCH(QByteArray, offer);
     QFETCH(int, exitCode);
     QTemporaryDir dir;
     const QString updater = dir.filePath(QStringLiteral("TrendolyxUpdate.exe"));
-    QFile f(updater);
-    QVERIFY(f.open(QIODevice::WriteOnly));
-    f.write(m_updater);
-    f.close();
+    const QString version = dir.filePath(QStringLiteral("version.upd"));
+    for (const auto &[name, bytes] : { std::pair { updater, m_updater }, std::pair { version, offer } }) {
+        QFile f(name);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write(bytes);
+    }
 
     QProcess tool;
     tool.start(QCoreApplication::applicationDirPath() + QStringLiteral("/../tools/trendolyx-sign-update"),
-               {m_pki.filePath(keyFile), updater});
+        { m_pki.filePath(keyFile), version, updater });
     QVERIFY(tool.waitForFinished(30000));
     QCOMPARE(tool.exitCode(), exitCode);
     const QString sigFile = updater + QStringLiteral(".sig");
@@ -484,14 +557,17 @@ void TestUpdate::signTool()
         return;
     }
     QVERIFY(tool.readAllStandardOutput().contains("UpdateKey: " + m_publicKey.toLatin1()));
-    QVERIFY(verifyUpdateSignature(m_updater, readFile(sigFile), m_publicKey).ok);
+    QCOMPARE(readFile(sigFile), m_signature); // Ed25519 signatures are deterministic
+    QVERIFY(
+        verifyUpdateSignature(signedUpdateMessage(m_offer, m_updater), readFile(sigFile), m_publicKey).ok);
 }
 
 void TestUpdate::versionStep_data()
 {
     QTest::addColumn<QString>("url");        // empty: the test server
     QTest::addColumn<QByteArray>("reply");   // empty: the server has no version file
-    QTest::addColumn<int>("trust");          // 0 the test authority, 1 none, 2 certificate for another host
+    QTest::addColumn<int>("variant"); // 0 as set up, 1 no authority, 2 certificate for another host,
+                                      // 3 a broken "UpdateKey", 4 an endless version file
     QTest::addColumn<QStringList>("lines");  // after the first two; an "Error: " line is matched by its start
     QTest::addColumn<bool>("download");      // Download enabled
     QTest::addColumn<int>("state");          // background check
@@ -500,43 +576,62 @@ void TestUpdate::versionStep_data()
                            << QStringList{"New Trendolyx Version: 1.7.201", "Ready to start Update. (2048 kB)"} << true
                            << 1;
     QTest::newRow("equal") << "" << versionFile("1.7.200", 2048) << 0
-                           << QStringList{"New Trendolyx Version: 1.7.200", "No Update neccessary"} << false << 0;
-    QTest::newRow("1.10.00 is older") << "" << versionFile("1.10.00", 9) << 0
-                                      << QStringList{"New Trendolyx Version: 1.10.00", "No Update neccessary"}
-                                      << false << 0;
+                           << QStringList { "New Trendolyx Version: 1.7.200", "No Update necessary" } << false
+                           << 0;
+    QTest::newRow("1.10.00 is older")
+        << "" << versionFile("1.10.00", 9) << 0
+        << QStringList { "New Trendolyx Version: 1.10.00", "No Update necessary" } << false << 0;
     QTest::newRow("11 bytes") << "" << newer.left(11) << 0
                               << QStringList{"Error: The version file is invalid (11 bytes)"} << false << 0;
     QTest::newRow("13 bytes") << "" << newer + 'x' << 0
-                              << QStringList{"Error: The version file is invalid (13 bytes)"} << false << 0;
+                              << QStringList { "Error: The server sent more than 12 bytes" } << false << 0;
     QTest::newRow("no version file") << "" << QByteArray() << 0 << QStringList{"Error: "} << false << 0;
     QTest::newRow("http refused") << "http://127.0.0.1:1" << newer << 0
                                   << QStringList{"Error: Only https addresses are accepted for updates: "
                                                  "http://127.0.0.1:1"}
                                   << false << 0;
-    QTest::newRow("unknown authority") << "" << newer << 1 << QStringList{"Error: SSL handshake failed"} << false << 0;
-    QTest::newRow("certificate for another host") << "" << newer << 2 << QStringList{"Error: SSL handshake failed"}
-                                                  << false << 0;
+    QTest::newRow("unknown authority")
+        << "" << newer << 1 << QStringList { "Error: The update server's certificate is not trusted: " }
+        << false << 0;
+    QTest::newRow("certificate for another host")
+        << "" << newer << 2
+        << QStringList { "Error: The update server's certificate is not trusted: The host name did not "
+                         "match" }
+        << false << 0;
+    // Nothing is fetched for a key that could verify nothing; the background
+    // check only asks and leaves the error to the dialog.
+    QTest::newRow("broken key")
+        << "" << newer << 3
+        << QStringList { "Error: Signature verification failed: the update key setting is no "
+                         "Ed25519 key" }
+        << false << 1;
+    QTest::newRow("endless version file")
+        << "" << newer << 4 << QStringList { "Error: The server sent more than 12 bytes" } << false << 0;
 }
 
 void TestUpdate::versionStep()
 {
     QFETCH(QString, url);
     QFETCH(QByteArray, reply);
-    QFETCH(int, trust);
+    QFETCH(int, variant);
     QFETCH(QStringList, lines);
     QFETCH(bool, download);
     QFETCH(int, state);
     if (!reply.isEmpty())
         m_server.files.insert(QString::fromLatin1(kVersionFilePath), reply);
-    if (trust == 2) {
+    if (variant == 2) {
         m_server.certificate = m_otherHostCert;
         m_server.key = m_otherHostKey;
     }
+    if (variant == 4)
+        m_server.endless.insert(QString::fromLatin1(kVersionFilePath));
     UpdateSettings s = settings();
     if (!url.isEmpty())
         s.url = url;
-    if (trust == 1)
+    if (variant == 1)
         s.caFile.clear();
+    if (variant == 3)
+        s.key = QStringLiteral("c29tZXRoaW5nIGVsc2U=");
 
     QTemporaryDir folder;
     const QString path = folder.path();
@@ -555,8 +650,14 @@ void TestUpdate::versionStep()
     }
     QCOMPARE(button(dialog, "buttonUpdate")->isEnabled(), download);
     QVERIFY(button(dialog, "buttonExit")->isEnabled());
-    if (url.startsWith(QLatin1String("http:")))
+    if (url.startsWith(QLatin1String("http:")) || variant == 3)
         QVERIFY(m_server.requested.isEmpty());
+    // Compressed replies are not asked for: they could inflate without bound.
+    for (const QByteArray &head : qAsConst(m_server.heads)) {
+        QVERIFY2(head.contains("\r\nAccept-Encoding: identity"), head.constData());
+        QVERIFY2(!head.toLower().contains("gzip"), head.constData());
+    }
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.endlessOpen, 0, 10000); // the client hung up
 
     // The background check asks the same and says only yes or no.
     WebUpdateClass check(&kInstalled, s);
@@ -567,7 +668,7 @@ void TestUpdate::versionStep()
 
 void TestUpdate::download_data()
 {
-    QTest::addColumn<QByteArray>("updater");
+    QTest::addColumn<QByteArray>("updater"); // empty: sent without end
     QTest::addColumn<QByteArray>("signature"); // empty: none on the server
     QTest::addColumn<QString>("error");        // empty: stored
     QString none;
@@ -582,6 +683,18 @@ void TestUpdate::download_data()
                                   << "Error: Signature verification failed: no signature found (";
     QTest::newRow("short signature") << m_updater << m_signature.left(32)
                                      << "Error: Signature verification failed: the signature has the wrong size";
+    // A mirror pairing an older signed updater with a higher version number.
+    QTest::newRow("signed for another version")
+        << m_updater << signUpdate(versionFile("1.7.150", 300) + m_updater, m_signKey, nullptr, &none)
+        << "Error: Signature verification failed: the update is not signed with the update key";
+    QTest::newRow("signed without the version file")
+        << m_updater << signUpdate(m_updater, m_signKey, nullptr, &none)
+        << "Error: Signature verification failed: the update is not signed with the update key";
+    // 300 kB announced: the reply may not pass 301 kB.
+    QTest::newRow("larger than announced") << m_updater + QByteArray(2048, 'x') << m_signature
+                                           << "Error: The server sent more than 308224 bytes";
+    QTest::newRow("without end") << QByteArray() << m_signature
+                                 << "Error: The server sent more than 308224 bytes";
 }
 
 void TestUpdate::download()
@@ -591,6 +704,8 @@ void TestUpdate::download()
     QFETCH(QString, error);
     serveNewerSignedUpdater();
     m_server.files.insert(QString::fromLatin1(kUpdaterPath), updater);
+    if (updater.isEmpty())
+        m_server.endless.insert(QString::fromLatin1(kUpdaterPath));
     if (signature.isEmpty())
         m_server.files.remove(QString::fromLatin1(kSignaturePath));
     else
@@ -598,7 +713,8 @@ void TestUpdate::download()
 
     ScriptedDialogs dialogs;
     QTemporaryDir folder;
-    const QString path = folder.path();
+    // As on a first start: the settings folder does not exist yet.
+    const QString path = folder.filePath(QStringLiteral("config/Vestrik GmbH"));
     TXUpdateClass dialog(nullptr, &kInstalled, &path, settings());
     dialog.show();
     QPushButton *update = button(dialog, "buttonUpdate");
@@ -610,11 +726,11 @@ void TestUpdate::download()
     QTRY_VERIFY_WITH_TIMEOUT(dialog.result() == QDialog::Accepted || exit->isEnabled(), 20000);
 
     auto *bar = dialog.findChild<QProgressBar *>(QStringLiteral("progressBar"));
-    QCOMPARE(bar->maximum(), m_updater.size());
-    QCOMPARE(bar->value(), m_updater.size());
-    QCOMPARE(m_server.requested.last(), QString::fromLatin1(kSignaturePath));
     const QString stored = TXUpdateClass::updaterFile(path);
     if (error.isEmpty()) {
+        QCOMPARE(bar->maximum(), m_updater.size());
+        QCOMPARE(bar->value(), m_updater.size());
+        QCOMPARE(m_server.requested.last(), QString::fromLatin1(kSignaturePath));
         QCOMPARE(dialog.result(), int(QDialog::Accepted));
         QCOMPARE(statusLines(dialog).last(), QStringLiteral("Update successful..."));
         QCOMPARE(dialogs.script.shown.size(), 1);
@@ -622,16 +738,60 @@ void TestUpdate::download()
         QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
         QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx will be closed to perform the update!"));
         QCOMPARE(readFile(stored), m_updater);
-        QVERIFY(QFileInfo(stored).permissions() & QFileDevice::ExeOwner);
+        QCOMPARE(QFileInfo(stored).permissions(),
+            QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
+                | QFileDevice::WriteUser | QFileDevice::ExeUser);
         QCOMPARE(QDir(path).entryList(QDir::Files | QDir::Hidden).size(), 1);
         return;
     }
+    QVERIFY2(bar->maximum() > 0, "the bar must not stay busy");
+    QTRY_COMPARE_WITH_TIMEOUT(m_server.endlessOpen, 0, 10000); // the client hung up
     QVERIFY(dialog.result() != QDialog::Accepted);
     QVERIFY(dialog.isVisible());
     QVERIFY2(statusLines(dialog).last().startsWith(error), qPrintable(statusLines(dialog).last()));
     QVERIFY(!update->isEnabled());
     QVERIFY(dialogs.script.shown.isEmpty());
     QVERIFY(QDir(path).entryList(QDir::Files | QDir::Hidden).isEmpty());
+}
+
+void TestUpdate::storing_data()
+{
+    QTest::addColumn<QString>("before"); // what stands at the updater's name: "", "link", "file 0666"
+    QTest::addColumn<bool>("folderExists");
+    QTest::newRow("first start: no folder") << "" << false;
+    QTest::newRow("a link to another file") << "link" << true;
+    QTest::newRow("an old updater of mode 0666") << "file 0666" << true;
+}
+
+void TestUpdate::storing()
+{
+    QFETCH(QString, before);
+    QFETCH(bool, folderExists);
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("settings"));
+    if (folderExists)
+        QVERIFY(QDir().mkpath(folder));
+    const QString path = TXUpdateClass::updaterFile(folder);
+    const QString elsewhere = tmp.filePath(QStringLiteral("elsewhere"));
+    {
+        QFile f(elsewhere);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("not yours");
+    }
+    if (before == QLatin1String("link"))
+        QVERIFY(QFile::link(elsewhere, path));
+    if (before == QLatin1String("file 0666")) {
+        QVERIFY(QFile::copy(elsewhere, path));
+        QVERIFY(QFile::setPermissions(path, QFileDevice::Permissions(0x6066)));
+    }
+    QString error;
+    QVERIFY2(storeUpdater(path, m_updater, &error), qPrintable(error));
+    QCOMPARE(readFile(path), m_updater);
+    QVERIFY(!QFileInfo(path).isSymLink());
+    QCOMPARE(readFile(elsewhere), QByteArray("not yours"));
+    QCOMPARE(int(QFileInfo(path).permissions()), 0x7700); // owner only: rwx------
+    QCOMPARE(QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System),
+        QStringList { "TrendolyxUpdate.exe" });
 }
 
 void TestUpdate::unwritableFolder()
@@ -775,6 +935,113 @@ void TestUpdate::backgroundQuestion()
     QVERIFY(w.isVisible());
 }
 
+void TestUpdate::heldQuestion_data()
+{
+    QTest::addColumn<QString>("loop");
+    QTest::newRow("import chooser") << "chooser";
+    QTest::newRow("choose data") << "choose";
+    QTest::newRow("file dialog") << "file";
+    QTest::newRow("progress dialog") << "progress";
+    QTest::newRow("update dialog") << "update";
+}
+
+// The background check answers while another loop runs. The question waits
+// until that loop has returned; Yes then downloads and closes the window from
+// the top level. An open update dialog gets neither the question nor a second
+// dialog.
+void TestUpdate::heldQuestion()
+{
+    QFETCH(QString, loop);
+    serveNewerSignedUpdater();
+    writePreferences();
+    const QString appDir = QDir::tempPath();
+    TrendolyxClass w(&appDir);
+    const QString stored = w.updaterPath();
+    QFile::remove(stored);
+    ScriptedDialogs dialogs;
+    QString demo = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx");
+    if (loop == QLatin1String("choose")) {
+        w.s_openProject(&demo);
+        QVERIFY(w.document());
+    }
+
+    int shownInside = -1;
+    int dialogsInside = -1;
+    const auto inside = [&] {
+        w.s_webUpdateReady(1);
+        if (loop == QLatin1String("update"))
+            w.form()->actionCheckUpdates->trigger(); // asked for a second time
+        QTest::qWait(500);
+        shownInside = dialogs.script.shown.size();
+        dialogsInside = w.findChildren<TXUpdateClass *>().size();
+    };
+    // Runs `inside` once the loop's dialog is up, then closes that dialog.
+    const auto whenUp = [&](const QMetaObject &kind) {
+        auto *poll = new QTimer(&w);
+        connect(poll, &QTimer::timeout, poll, [poll, &kind, &inside] {
+            auto *modal = qobject_cast<QDialog *>(QApplication::activeModalWidget());
+            if (!modal || !kind.cast(modal))
+                return;
+            poll->stop();
+            poll->deleteLater();
+            inside();
+            modal->reject();
+        });
+        poll->start(20);
+    };
+    if (loop == QLatin1String("chooser")) {
+        whenUp(ImportDialogClass::staticMetaObject);
+        w.s_newProject();
+    } else if (loop == QLatin1String("choose")) {
+        whenUp(ChooseDialogClass::staticMetaObject);
+        w.form()->actionChooseData->trigger();
+    } else if (loop == QLatin1String("file")) {
+        QFileDialog files(&w);
+        files.setOption(QFileDialog::DontUseNativeDialog);
+        whenUp(QFileDialog::staticMetaObject);
+        files.exec();
+    } else if (loop == QLatin1String("progress")) {
+        // A long operation: wait cursor, progress dialog, events at each step.
+        QApplication::setOverrideCursor(Qt::WaitCursor);
+        auto *progress = new ProgressDialogClass(&w, QStringLiteral("Import"), QStringLiteral("Lines"));
+        w.s_webUpdateReady(1);
+        QElapsedTimer clock;
+        clock.start();
+        for (int step = 0; clock.elapsed() < 500; ++step) {
+            progress->setDetailProgress(step & 255);
+            QThread::msleep(2);
+        }
+        shownInside = dialogs.script.shown.size();
+        dialogsInside = w.findChildren<TXUpdateClass *>().size();
+        delete progress;
+        QApplication::restoreOverrideCursor();
+    } else {
+        whenUp(TXUpdateClass::staticMetaObject);
+        w.form()->actionCheckUpdates->trigger();
+    }
+    QCOMPARE(shownInside, 0);
+    QCOMPARE(dialogsInside, loop == QLatin1String("update") ? 1 : 0);
+    QVERIFY(w.isVisible());
+
+    if (loop == QLatin1String("update")) {
+        QTest::qWait(600);
+        QVERIFY(dialogs.script.shown.isEmpty());
+        QCOMPARE(exitAction, 0);
+        return;
+    }
+    dialogs.script.answers << QMessageBox::Yes;
+    bool seen = false;
+    clickDownloadWhenOffered(&seen);
+    QTRY_VERIFY_WITH_TIMEOUT(!w.isVisible(), 20000);
+    QVERIFY(seen);
+    QCOMPARE(exitAction, 257);
+    QCOMPARE(dialogs.texts(),
+        (QStringList { "A new version is available - Start update?",
+            "Trendolyx will be closed to perform the update!" }));
+    QCOMPARE(readFile(stored), m_updater);
+    QFile::remove(stored);
+}
+
 void TestUpdate::silentServer()
 {
     serveNewerSignedUpdater();
@@ -805,6 +1072,10 @@ void TestUpdate::silentServer()
     QTRY_COMPARE_WITH_TIMEOUT(m_server.requested.size(), 2, 10000);
     QCOMPARE(statusLines(dialog).size(), 2);
     QVERIFY(!button(dialog, "buttonUpdate")->isEnabled());
+    // Given up once nothing has come for the stall time (2 s here).
+    QTRY_COMPARE_WITH_TIMEOUT(statusLines(dialog).size(), 3, 10000);
+    QCOMPARE(
+        statusLines(dialog).last(), QStringLiteral("Error: The update server sent nothing for 2 seconds"));
     button(dialog, "buttonExit")->click();
     QCOMPARE(dialog.result(), int(QDialog::Rejected));
 }

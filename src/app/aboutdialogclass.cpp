@@ -25,15 +25,15 @@ AboutDialogClass::~AboutDialogClass()
 
 QString AboutDialogClass::aboutText()
 {
-    return QStringLiteral("<p><b style=\"font-size:16pt\">Trendolyx</b></p>"
-                          "<p>Version %1</p>"
-                          "<p>Copyright &copy; 2026 Vestrik GmbH</p>"
-                          "<p>Chart viewer for the sampling logs of Zelmatic and dryMate climate and "
-                          "ventilation controllers.</p>"
-                          "<p>Free software under the GNU General Public License, version 3 or later. "
-                          "It comes with no warranty; see Licence.</p>"
-                          "<p>Built with Qt %2 (running with Qt %3).</p>")
-        .arg(QLatin1String(kProgramVersion), QLatin1String(QT_VERSION_STR), QLatin1String(qVersion()));
+    return QStringLiteral("<p><b style=\"font-size:16pt\">Trendolyx</b></p><p>%1</p>"
+                          "<p>Copyright &copy; 2026 Vestrik GmbH</p><p>%2</p><p>%3</p><p>%4</p>")
+        .arg(tr("Version %1").arg(QLatin1String(kProgramVersion)),
+            tr("Chart viewer for the sampling logs of Zelmatic and dryMate climate and ventilation "
+               "controllers."),
+            tr("Free software under the GNU General Public License, version 3 or later. "
+               "It comes with no warranty; see Licence."),
+            tr("Built with Qt %1 (running with Qt %2).")
+                .arg(QLatin1String(QT_VERSION_STR), QLatin1String(qVersion())));
 }
 
 void AboutDialogClass::s_licence()
@@ -42,7 +42,9 @@ void AboutDialogClass::s_licence()
         licence = new QMainWindow(this);
         Ui::licenceWindow form;
         form.setupUi(licence);
-        QFile file(QStringLiteral(":/new/prefix1/resources/license.html"));
+        // The licence notice itself is English; the page's own texts come in the interface's language.
+        QFile file(QStringLiteral(":/new/prefix1/resources/")
+            + tr("license.html", "the licence page of this language"));
         if (file.open(QIODevice::ReadOnly | QIODevice::Text)) {
             QByteArray bytes = file.readAll();
             const int nul = bytes.indexOf('\0');

@@ -11,13 +11,11 @@
 
 QString helpFolder(const QString &appDir, int language)
 {
-    static const char *const folders[] = { "en", "de", "fr", "it" };
-    if (language < 0 || language > 3)
-        return QString();
+    // Only English and German pages are written; every other language reads the English ones.
     QString base = appDir + QStringLiteral("/help");
     if (!QDir(base).exists())
         base = QDir::cleanPath(appDir + QStringLiteral("/../share/trendolyx/help"));
-    return base + QLatin1Char('/') + QLatin1String(folders[language]);
+    return base + (language == 1 ? QStringLiteral("/de") : QStringLiteral("/en"));
 }
 
 static QUrl pageUrl(const QString &page)

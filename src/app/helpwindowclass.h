@@ -12,9 +12,9 @@ class HelpWindow;
 }
 class QTextBrowser;
 
-// The folder of the help pages for a language (0 English, 1 German, 2 French,
-// 3 Italian): beside the program when it runs from its build folder, otherwise in
-// the installed share folder. Empty for any other language.
+// The folder of the help pages for a language: German (1) or English (any
+// other): beside the program when it runs from its build folder, otherwise in
+// the installed share folder.
 QString helpFolder(const QString &appDir, int language);
 
 class HelpWindowClass : public QMainWindow

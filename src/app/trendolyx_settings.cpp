@@ -195,10 +195,11 @@ void TrendolyxClass::s_doAutoSave()
     // Save only while the user looks at the chart, not in the middle of other work.
     if (!chart->testAttribute(Qt::WA_UnderMouse))
         return;
-    // Only a project that already has its file; an import is never written
-    // under a name the user did not choose. The document's file name is asked
+    // Only a project whose file name holds ".gpx": an import has none, and for
+    // any other name (KELLER.GPX from a memory card) saving would ask for a
+    // name, which a timer must never do. The document's file name is asked
     // rather than the title, which a language switch resets.
-    if (!chart->projectFile().isEmpty())
+    if (chart->projectFile().contains(QLatin1String(".gpx")))
         chart->s_saveProject();
     autoSaveTicks = 0;
 }
@@ -217,6 +218,8 @@ void TrendolyxClass::s_deutsch()
     // After both: the German shortcut texts ("Strg+S") are parsed with Qt's
     // translated modifier names.
     ui->retranslateUi(this);
+    showTitle(titleKind, titleFile);
+    markLanguage();
 }
 
 void TrendolyxClass::s_english()
@@ -227,4 +230,6 @@ void TrendolyxClass::s_english()
     QCoreApplication::removeTranslator(&appTranslator);
     QCoreApplication::removeTranslator(&qtTranslator);
     ui->retranslateUi(this);
+    showTitle(titleKind, titleFile);
+    markLanguage();
 }

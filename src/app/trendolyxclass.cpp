@@ -10,11 +10,14 @@
 #include "update/txupdateclass.h"
 #include "update/webupdateclass.h"
 
+#include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
 #include <QGuiApplication>
+#include <QLayout>
 #include <QPushButton>
 #include <QSettings>
+#include <QThread>
 #include <QTimer>
 
 int exitAction = 0;
@@ -66,12 +69,17 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionHelp, &QAction::triggered, this, [this] { s_help(); });
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
+    updateIdleTimer = new QTimer(this);
+    updateIdleTimer->setSingleShot(true);
+    updateIdleTimer->setInterval(200);
+    connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
 
     if (startScreen) {
         startScreen->waitForTimeout();
         startScreen->deleteLater();
     }
+    markLanguage();
     statusBar()->hide();
     show();
 }
@@ -104,7 +112,7 @@ void TrendolyxClass::s_newProject(bool open)
 {
     if (!s_closeProject())
         return;
-    setWindowTitle(tr("Trendolyx - Noname [*]"));
+    showTitle(Title::Noname);
     setWindowModified(true);
 
     chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
@@ -197,7 +205,7 @@ bool TrendolyxClass::s_closeProject()
     chart = nullptr;
 
     setProjectActionsEnabled(false);
-    setWindowTitle(QStringLiteral("Trendolyx [*]"));
+    showTitle(Title::NoProject);
     setWindowModified(false);
     return true;
 }
@@ -206,7 +214,7 @@ void TrendolyxClass::s_exit() { close(); }
 
 void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
 {
-    setWindowTitle(projectTitle(file ? *file : QString()));
+    showTitle(Title::File, file ? *file : QString());
     if (file)
         updateRecentFiles(*file);
     setWindowModified(false);
@@ -215,6 +223,53 @@ void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
 }
 
 void TrendolyxClass::s_projectChanged() { setWindowModified(true); }
+
+void TrendolyxClass::showTitle(Title kind, const QString &file)
+{
+    titleKind = kind;
+    titleFile = file;
+    switch (kind) {
+    case Title::Form:
+        break; // as the form sets it
+    case Title::NoProject:
+        setWindowTitle(QStringLiteral("Trendolyx [*]"));
+        break;
+    case Title::Noname:
+        setWindowTitle(tr("Trendolyx - Noname [*]"));
+        break;
+    case Title::File:
+        setWindowTitle(projectTitle(file));
+        break;
+    }
+}
+
+void TrendolyxClass::markLanguage()
+{
+    // The actions stay plain commands; the active language is set in bold.
+    QFont normal = ui->actionEnglisch->font();
+    normal.setBold(false);
+    QFont bold = normal;
+    bold.setBold(true);
+    ui->actionEnglisch->setFont(language == 1 ? normal : bold);
+    ui->actionDeutsch->setFont(language == 1 ? bold : normal);
+}
+
+void TrendolyxClass::changeEvent(QEvent *event)
+{
+    QMainWindow::changeEvent(event);
+    if (event->type() != QEvent::LanguageChange)
+        return;
+    // The side panel takes the width of its new texts only once every widget
+    // has had the change; the chart is fitted to what is left after that.
+    QMetaObject::invokeMethod(
+        this,
+        [this] {
+            if (QLayout *layout = ui->centralwidget->layout())
+                layout->activate();
+            s_resizeDisplay();
+        },
+        Qt::QueuedConnection);
+}
 
 void TrendolyxClass::closeEvent(QCloseEvent *event)
 {
@@ -239,28 +294,61 @@ void TrendolyxClass::startWebCheck()
 
 void TrendolyxClass::s_update()
 {
+    if (updateDialogOpen)
+        return; // one update dialog at a time
+    updateQuestionDue = false; // the user is looking already
+    updateDialogOpen = true;
     const QString version = QString::fromLatin1(kProgramVersion);
     auto *dialog = new TXUpdateClass(this, &version, &settingsDir, updateSettings);
     const bool stored = dialog->exec() == QDialog::Accepted;
     dialog->deleteLater();
+    updateDialogOpen = false;
     if (stored) {
         // Kept even if the close is cancelled: the updater starts when the program ends.
         exitAction = 257;
-        close();
+        updateCloseDue = true;
+        runDueUpdateSteps();
     }
 }
 
 void TrendolyxClass::s_webUpdateReady(int state)
 {
-    if (state != 0
-        && DialogSeam::question(this, tr("Trendolyx Update"), tr("A new version is available - Start update?"),
-                                QMessageBox::Yes | QMessageBox::No)
-               == QMessageBox::Yes)
-        s_update();
+    if (state != 0 && !updateDialogOpen)
+        updateQuestionDue = true;
     if (webUpdate) {
         webUpdate->deleteLater();
         webUpdate = nullptr;
     }
+    runDueUpdateSteps();
+}
+
+bool TrendolyxClass::atTopLevel() const
+{
+    // Long operations show the progress dialog (modal) under the wait cursor;
+    // native file dialogs run a loop of their own without a Qt modal widget.
+    return !QApplication::activeModalWidget() && !QApplication::activePopupWidget()
+        && !QApplication::overrideCursor() && !dropBusy && !updateDialogOpen
+        && QThread::currentThread()->loopLevel() <= 1;
+}
+
+void TrendolyxClass::runDueUpdateSteps()
+{
+    if (!updateQuestionDue && !updateCloseDue)
+        return;
+    if (!atTopLevel()) {
+        updateIdleTimer->start();
+        return;
+    }
+    if (updateCloseDue) {
+        updateCloseDue = false;
+        close();
+        return;
+    }
+    updateQuestionDue = false;
+    if (DialogSeam::question(this, tr("Trendolyx Update"), tr("A new version is available - Start update?"),
+            QMessageBox::Yes | QMessageBox::No)
+        == QMessageBox::Yes)
+        s_update();
 }
 
 void TrendolyxClass::s_helpClosed(QByteArray *geometry, QByteArray *state)

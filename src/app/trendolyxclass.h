@@ -92,6 +92,7 @@ public slots:
     void s_showPeaks(bool on);
 
 protected:
+    void changeEvent(QEvent *event) override;
     void resizeEvent(QResizeEvent *event) override;
     void closeEvent(QCloseEvent *event) override;
     void dragEnterEvent(QDragEnterEvent *event) override;
@@ -99,6 +100,23 @@ protected:
 
 private:
     void updateRecentFiles(const QString &file);
+
+    // The background question and the close for an update wait for the top
+    // level: a nested loop (modal dialog, menu, long operation) would return
+    // into a document that the close has deleted.
+    bool atTopLevel() const;
+    void runDueUpdateSteps();
+
+    // The title of the current project state; set again after a language switch.
+    enum class Title { Form, NoProject, Noname, File };
+    void showTitle(Title kind, const QString &file = QString());
+    void markLanguage();
+    Title titleKind = Title::Form;
+    QString titleFile;
+    QTimer *updateIdleTimer = nullptr;
+    bool updateQuestionDue = false;
+    bool updateCloseDue = false;
+    bool updateDialogOpen = false;
 
     // Show Peaks, the chart exports and dropping files (trendolyx_drop.cpp).
     void setupDropAndExport();

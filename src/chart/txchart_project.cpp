@@ -128,7 +128,7 @@ bool TXChartClass::s_saveProject()
 QString TXChartClass::askProjectName()
 {
     return DialogSeam::getSaveFileName(dialogParent, tr("Save Trendolyx Project..."), m_projectDir,
-        tr("Trendolyx Projekt (*.gpx)"), QStringLiteral("gpx"));
+        tr("Trendolyx Project (*.gpx)"), QStringLiteral("gpx"));
 }
 
 TXChartClass::SaveOutcome TXChartClass::saveProject()

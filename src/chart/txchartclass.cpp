@@ -88,3 +88,10 @@ void TXChartClass::activateDryMate()
 void TXChartClass::s_projectChanged() { emit m_projectChanged(); }
 
 void TXChartClass::s_showHelp(QWidget *parent, QString *hName) { emit m_showHelp(parent, hName); }
+
+void TXChartClass::changeEvent(QEvent *event)
+{
+    QChartView::changeEvent(event);
+    if (event->type() == QEvent::LanguageChange)
+        dryMateCheck->setText(tr("Show dryMate Mode"));
+}

@@ -181,6 +181,8 @@ public:
 
 protected:
     void keyPressEvent(QKeyEvent *event) override;
+    // The side panel's own texts follow a language switch.
+    void changeEvent(QEvent *event) override;
 
 public:
     // --- exports (txchart_export.cpp) ---

@@ -50,6 +50,7 @@ void ChooseDialogClass::fillTable()
     m_model->setLines(m_setup, m_lines);
     const int rows = m_model->rowCount();
     const RowBlock block = preselectedRows(m_model->times(), rows, m_setup.rangeBegin, m_setup.rangeEnd);
+    m_preselected = block;
 
     progress->setProgress(255);
     progress->setDetailProgress(255);
@@ -76,7 +77,7 @@ void ChooseDialogClass::s_okPressed()
             DialogSeam::critical(this, tr("Trendolyx Error"), tr("Please select at least 16 rows !"));
             return;
         }
-        applyChosenRows(m_setup, m_model->times(), m_model->rowCount(), r.top(), r.bottom());
+        applyChosenRows(m_setup, m_model->times(), m_model->rowCount(), r.top(), r.bottom(), m_preselected);
     }
     accept();
 }

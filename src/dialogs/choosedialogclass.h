@@ -1,5 +1,6 @@
 #pragma once
 
+#include "dialogs/core/setuprules.h"
 #include "model/chartdata.h"
 
 #include <QDialog>
@@ -39,6 +40,7 @@ protected:
 private:
     QWidget *m_parent;
     ChartSetup m_setup;
+    RowBlock m_preselected; // the rows of the range as it was
     const LineData *m_lines[kLineCount] = {};
     Ui::chooseDialog *ui;
     ChooseTableModel *m_model;

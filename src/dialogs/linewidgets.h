@@ -4,6 +4,7 @@
 
 #include "colorbuttonclass.h"
 #include "dialogs/core/setuprules.h"
+#include "latin1validator.h"
 
 #include <QCheckBox>
 #include <QDoubleSpinBox>
@@ -20,6 +21,13 @@ template <typename Form> ColorButtonClass *insertColorButton(Form *ui)
     auto *button = new ColorButtonClass();
     ui->lineLayout->insertWidget(1, button, 2);
     return button;
+}
+
+// Name and unit take only what the record can store.
+template <typename Form> void latin1Only(Form *ui)
+{
+    Latin1Validator::install(ui->editName);
+    Latin1Validator::install(ui->editUnit);
 }
 
 inline void loadAxisValue(QDoubleSpinBox *spin, double value, int decimals)

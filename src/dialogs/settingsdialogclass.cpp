@@ -18,8 +18,11 @@ SettingsDialogClass::SettingsDialogClass(QWidget *parent, const ChartSetup *reco
     std::memcpy(&m_setup, record, sizeof m_setup);
 
     ui->lineEditDescription->setText(fieldText(m_setup.title, 128));
+    Latin1Validator::install(ui->lineEditDescription);
+    // Dates in the interface's language, whatever the system's locale.
+    const QLocale locale(tr("en_GB", "the locale of dates shown in this language"));
     ui->labelChanged->setText(
-        QLocale::system().toString(QDateTime::fromSecsSinceEpoch(m_setup.saveTime), QLocale::ShortFormat));
+        locale.toString(QDateTime::fromSecsSinceEpoch(m_setup.saveTime), QLocale::ShortFormat));
     ui->checkTitle->setChecked(m_setup.flags & kFlagTitle);
     if (m_setup.chartType == 2)
         ui->radioSpline->setChecked(true);
@@ -47,6 +50,7 @@ SettingsDialogClass::SettingsDialogClass(QWidget *parent, const ChartSetup *reco
 
     m_colorButton = LineWidgets::insertColorButton(ui);
     LineWidgets::followDecimals(ui);
+    LineWidgets::latin1Only(ui);
     ui->spinIndex->setMaximum(qBound(0, m_setup.lineCount, kLineCount));
     m_line = -1;
     s_indexChanged(1);

@@ -18,6 +18,7 @@ SettingsSmallDialogClass::SettingsSmallDialogClass(QWidget *parent, const ChartS
     std::memcpy(&m_setup, record, sizeof m_setup);
     m_colorButton = LineWidgets::insertColorButton(ui);
     LineWidgets::followDecimals(ui);
+    LineWidgets::latin1Only(ui);
     LineWidgets::load(ui, m_colorButton, m_setup, m_line);
 
     connect(m_colorButton, &QPushButton::clicked, this, &SettingsSmallDialogClass::s_colorChanged);

@@ -24,6 +24,8 @@ public slots:
     void s_visPressed();
 
 private:
+    void fitButtons();
+
     Ui::importDialog *ui;
     int m_importType = None;
 };

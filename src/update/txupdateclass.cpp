@@ -3,12 +3,12 @@
 #include "ui/dialogseam.h"
 #include "ui_UpdateClass.h"
 #include "update/core/updatesignature.h"
+#include "update/core/updatestore.h"
 #include "update/core/versionfile.h"
 #include "updaterequest.h"
 
 #include <QNetworkAccessManager>
 #include <QNetworkReply>
-#include <QSaveFile>
 #include <limits>
 
 TXUpdateClass::TXUpdateClass(QWidget *parent, const QString *version, const QString *folder,
@@ -19,6 +19,8 @@ TXUpdateClass::TXUpdateClass(QWidget *parent, const QString *version, const QStr
     , m_network(new QNetworkAccessManager(this))
 {
     ui->setupUi(this);
+    // Longer button texts (German) widen the window instead of being cut.
+    resize(qMax(width(), sizeHint().width()), height());
     if (version)
         m_version = *version;
     if (folder)
@@ -28,7 +30,13 @@ TXUpdateClass::TXUpdateClass(QWidget *parent, const QString *version, const QStr
 
     appendStatus(tr("Existing Trendolyx Version: %1").arg(m_version));
     appendStatus(tr("Looking for new version ..."));
-    m_verReply = request(kVersionFilePath);
+    // A key that cannot verify anything would only fail after the whole download.
+    const QString keyProblem = updateKeyProblem(m_settings.publicKey());
+    if (!keyProblem.isEmpty()) {
+        fail(keyProblem);
+        return;
+    }
+    m_verReply = request(kVersionFilePath, kVersionFileSize);
     if (m_verReply)
         connect(m_verReply, &QNetworkReply::finished, this, &TXUpdateClass::s_readVerFinished);
 }
@@ -43,11 +51,14 @@ void TXUpdateClass::fail(const QString &message)
 {
     appendStatus(tr("Error: %1").arg(message));
     m_updater.clear();
+    // A bar left busy (size unknown) would look as if something still ran.
+    if (ui->progressBar->maximum() == 0)
+        ui->progressBar->setRange(0, 1);
     ui->buttonExit->setEnabled(true);
 }
 
 // Null when the settings refuse the address; the error line is then shown.
-QNetworkReply *TXUpdateClass::request(const char *path)
+QNetworkReply *TXUpdateClass::request(const char *path, qint64 limit)
 {
     QString error;
     const QNetworkRequest req = updateRequest(m_settings, path, &error);
@@ -55,7 +66,9 @@ QNetworkReply *TXUpdateClass::request(const char *path)
         fail(error);
         return nullptr;
     }
-    return m_network->get(req);
+    QNetworkReply *reply = m_network->get(req);
+    watchReply(reply, limit);
+    return reply;
 }
 
 void TXUpdateClass::s_exitPressed() { reject(); }
@@ -67,19 +80,22 @@ void TXUpdateClass::s_readVerFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    const QByteArray bytes = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError)
-        return fail(reply->errorString());
+    QByteArray bytes;
+    QString error;
+    if (!takeReply(reply, &bytes, &error))
+        return fail(error);
     const VersionFile file = readVersionFile(bytes);
     if (!file.valid)
         return fail(tr("The version file is invalid (%1 bytes)").arg(bytes.size()));
+    m_versionFile = bytes;
+    m_updaterLimit = updaterSizeLimit(file.sizeKb);
 
     appendStatus(tr("New Trendolyx Version: %1").arg(file.version.left(7)));
     if (isNewerVersion(m_version, file.version)) {
         appendStatus(tr("Ready to start Update. (%1 kB)").arg(file.sizeKb));
         ui->buttonUpdate->setEnabled(true);
     } else {
-        appendStatus(tr("No Update neccessary"));
+        appendStatus(tr("No Update necessary"));
         ui->buttonUpdate->setEnabled(false);
     }
 }
@@ -90,7 +106,7 @@ void TXUpdateClass::s_updatePressed()
         return;
     ui->buttonExit->setEnabled(false);
     ui->buttonUpdate->setEnabled(false);
-    m_fileReply = request(kUpdaterPath);
+    m_fileReply = request(kUpdaterPath, m_updaterLimit);
     if (!m_fileReply)
         return;
     connect(m_fileReply, &QNetworkReply::finished, this, &TXUpdateClass::s_readFileFinished);
@@ -100,6 +116,8 @@ void TXUpdateClass::s_updatePressed()
 void TXUpdateClass::s_updateReadProgress(qint64 bytesRead, qint64 totalBytes)
 {
     constexpr qint64 maxInt = std::numeric_limits<int>::max();
+    if (!m_fileReply)
+        return; // late news of a reply that has finished or was aborted
     if (totalBytes <= 0) {
         ui->progressBar->setRange(0, 0); // size unknown: a busy bar
         return;
@@ -115,14 +133,14 @@ void TXUpdateClass::s_readFileFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    if (reply->error() != QNetworkReply::NoError)
-        return fail(reply->errorString());
-    m_updater = reply->readAll();
+    QString error;
+    if (!takeReply(reply, &m_updater, &error))
+        return fail(error);
     if (ui->progressBar->maximum() == 0)
         ui->progressBar->setRange(0, 1);
     ui->progressBar->setValue(ui->progressBar->maximum());
 
-    m_sigReply = request(kSignaturePath);
+    m_sigReply = request(kSignaturePath, kUpdateSignatureSize);
     if (m_sigReply)
         connect(m_sigReply, &QNetworkReply::finished, this, &TXUpdateClass::s_readSignatureFinished);
 }
@@ -134,10 +152,12 @@ void TXUpdateClass::s_readSignatureFinished()
     if (!reply)
         return;
     reply->deleteLater();
-    const QByteArray signature = reply->readAll();
-    if (reply->error() != QNetworkReply::NoError)
-        return fail(missingSignatureMessage(reply->errorString()));
-    const SignatureCheck check = verifyUpdateSignature(m_updater, signature, m_settings.publicKey());
+    QByteArray signature;
+    QString error;
+    if (!takeReply(reply, &signature, &error))
+        return fail(missingSignatureMessage(error));
+    const SignatureCheck check = verifyUpdateSignature(
+        signedUpdateMessage(m_versionFile, m_updater), signature, m_settings.publicKey());
     if (!check.ok)
         return fail(check.message);
     store();
@@ -145,15 +165,10 @@ void TXUpdateClass::s_readSignatureFinished()
 
 void TXUpdateClass::store()
 {
-    // Written beside the target and renamed over it: the updater is there whole
-    // or not at all, and a failed write leaves an earlier one untouched.
-    QSaveFile file(updaterFile(m_folder));
-    const bool stored = !m_folder.isEmpty() && file.open(QIODevice::WriteOnly)
-        && file.write(m_updater) == m_updater.size()
-        && file.setPermissions(file.permissions() | QFileDevice::ExeOwner | QFileDevice::ExeUser) && file.commit();
     QString error;
-    if (!stored)
-        error = m_folder.isEmpty() ? tr("No folder for the update") : file.errorString();
+    const bool stored = !m_folder.isEmpty() && storeUpdater(updaterFile(m_folder), m_updater, &error);
+    if (m_folder.isEmpty())
+        error = tr("No folder for the update");
     m_updater.clear();
     if (!stored) {
         // Both buttons stay disabled: this folder will not take the update.

@@ -36,7 +36,7 @@ public slots:
 private:
     void appendStatus(const QString &line);
     void fail(const QString &message);
-    QNetworkReply *request(const char *path);
+    QNetworkReply *request(const char *path, qint64 limit);
     void store();
 
     Ui::UpdateClass *ui;
@@ -47,5 +47,7 @@ private:
     QNetworkReply *m_verReply = nullptr;
     QNetworkReply *m_fileReply = nullptr;
     QNetworkReply *m_sigReply = nullptr;
+    QByteArray m_versionFile; // the 12 bytes the offer was read from; signed with the updater
+    qint64 m_updaterLimit = 0;
     QByteArray m_updater; // downloaded, not yet verified
 };

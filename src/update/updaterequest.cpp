@@ -1,8 +1,25 @@
 #include "updaterequest.h"
 
 #include <QCoreApplication>
+#include <QNetworkReply>
 #include <QSslCertificate>
 #include <QSslConfiguration>
+#include <QSslError>
+
+static int stallTimeoutMs = 30000;
+
+int updateStallTimeout()
+{
+    return stallTimeoutMs;
+}
+void setUpdateStallTimeout(int ms)
+{
+    stallTimeoutMs = ms;
+}
+
+static const char *const kLimit = "txLimit";
+static const char *const kTooLarge = "txTooLarge";
+static const char *const kSslErrors = "txSslErrors";
 
 QNetworkRequest updateRequest(const UpdateSettings &settings, const char *path, QString *error)
 {
@@ -12,6 +29,10 @@ QNetworkRequest updateRequest(const UpdateSettings &settings, const char *path, 
     QNetworkRequest request(url);
     // A redirect may move to another https server, never down to http.
     request.setAttribute(QNetworkRequest::RedirectPolicyAttribute, QNetworkRequest::NoLessSafeRedirectPolicy);
+    // Setting the header ourselves stops Qt from asking for gzip and inflating
+    // the reply unseen: a small body could otherwise grow without bound.
+    request.setRawHeader("Accept-Encoding", "identity");
+    request.setTransferTimeout(stallTimeoutMs);
     if (!settings.caFile.isEmpty()) {
         const QList<QSslCertificate> extra = QSslCertificate::fromPath(settings.caFile, QSsl::Pem);
         if (extra.isEmpty()) {
@@ -28,4 +49,66 @@ QNetworkRequest updateRequest(const UpdateSettings &settings, const char *path, 
         request.setSslConfiguration(ssl);
     }
     return request;
+}
+
+void watchReply(QNetworkReply *reply, qint64 limit)
+{
+    reply->setProperty(kLimit, limit);
+    QObject::connect(
+        reply, &QNetworkReply::downloadProgress, reply, [reply, limit](qint64 received, qint64 total) {
+            if ((received > limit || total > limit) && !reply->property(kTooLarge).isValid()) {
+                reply->setProperty(kTooLarge, limit);
+                reply->abort();
+            }
+        });
+    QObject::connect(reply, &QNetworkReply::sslErrors, reply, [reply](const QList<QSslError> &errors) {
+        QStringList texts;
+        for (const QSslError &e : errors)
+            texts << e.errorString();
+        reply->setProperty(kSslErrors, texts);
+    });
+}
+
+static QString tooLarge(qint64 limit)
+{
+    return QCoreApplication::translate("TXUpdateClass", "The server sent more than %1 bytes").arg(limit);
+}
+
+static QString failureText(QNetworkReply *reply)
+{
+    if (reply->error() == QNetworkReply::OperationCanceledError)
+        return QCoreApplication::translate("TXUpdateClass", "The update server sent nothing for %1 seconds")
+            .arg((stallTimeoutMs + 999) / 1000);
+    if (reply->error() == QNetworkReply::SslHandshakeFailedError) {
+        const QStringList checks = reply->property(kSslErrors).toStringList();
+        if (checks.isEmpty())
+            return QCoreApplication::translate(
+                "TXUpdateClass", "The update server's certificate is not trusted");
+        return QCoreApplication::translate(
+            "TXUpdateClass", "The update server's certificate is not trusted: %1")
+            .arg(checks.join(QStringLiteral("; ")));
+    }
+    return reply->errorString();
+}
+
+bool takeReply(QNetworkReply *reply, QByteArray *bytes, QString *error)
+{
+    bytes->clear();
+    const qint64 limit = reply->property(kLimit).toLongLong();
+    if (reply->property(kTooLarge).isValid()) {
+        *error = tooLarge(limit);
+        return false;
+    }
+    if (reply->error() != QNetworkReply::NoError) {
+        *error = failureText(reply);
+        return false;
+    }
+    // A reply that came whole before the abort could act is still held to the limit.
+    *bytes = reply->read(limit + 1);
+    if (bytes->size() > limit) {
+        bytes->clear();
+        *error = tooLarge(limit);
+        return false;
+    }
+    return true;
 }

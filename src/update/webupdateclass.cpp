@@ -19,6 +19,7 @@ WebUpdateClass::WebUpdateClass(const QString *version, const UpdateSettings &set
         return;
     }
     m_reply = m_network->get(request);
+    watchReply(m_reply, kVersionFileSize);
     connect(m_reply, &QNetworkReply::finished, this, &WebUpdateClass::s_readFinished);
 }
 
@@ -29,7 +30,10 @@ void WebUpdateClass::s_readFinished()
     QNetworkReply *reply = m_reply;
     m_reply = nullptr;
     reply->deleteLater();
-    const VersionFile file = readVersionFile(reply->readAll());
-    const bool newer = reply->error() == QNetworkReply::NoError && file.valid && isNewerVersion(m_version, file.version);
+    QByteArray bytes;
+    QString error;
+    const bool received = takeReply(reply, &bytes, &error);
+    const VersionFile file = readVersionFile(bytes);
+    const bool newer = received && file.valid && isNewerVersion(m_version, file.version);
     emit m_webUpdateReady(newer ? 1 : 0);
 }

@@ -101,16 +101,23 @@ RowBlock preselectedRows(const int64_t *times, int rows, int64_t rangeBegin, int
     return b;
 }
 
-bool applyChosenRows(ChartSetup &s, const int64_t *times, int rows, int top, int bottom)
+bool applyChosenRows(
+    ChartSetup &s, const int64_t *times, int rows, int top, int bottom, const RowBlock &preselected)
 {
     if (top < 0 || bottom >= rows || bottom - top < kMinChosenRows - 1)
         return false;
     const int64_t t1 = times[top];
     const int64_t t2 = times[bottom];
-    if (t1 != s.rangeBegin)
+    // The preselected row only stands for a bound that may lie between samples.
+    if (top != preselected.top && t1 != s.rangeBegin)
         s.rangeBegin = s.viewBegin = t1;
-    if (t2 != s.rangeEnd)
+    if (bottom != preselected.bottom && t2 != s.rangeEnd)
         s.rangeEnd = s.viewEnd = t2;
+    // An inverted or empty window would leave the legend and panning nothing.
+    if (s.viewBegin < s.rangeBegin || s.viewBegin > s.rangeEnd)
+        s.viewBegin = s.rangeBegin;
+    if (s.viewEnd < s.rangeBegin || s.viewEnd > s.rangeEnd)
+        s.viewEnd = s.rangeEnd;
     return true;
 }
 

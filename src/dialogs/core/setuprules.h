@@ -54,9 +54,12 @@ RowBlock preselectedRows(const int64_t *times, int rows, int64_t rangeBegin, int
 constexpr int kMinChosenRows = 16;
 
 // Makes the times of rows top and bottom the chosen range; a bound that moves
-// resets its side of the visible window. False (and nothing changed) for fewer
-// than 16 rows or rows outside the table.
-bool applyChosenRows(ChartSetup &setup, const int64_t *times, int rows, int top, int bottom);
+// resets its side of the visible window. A bound whose row is the preselected
+// one stays as it was, even between two samples. A kept side of the window
+// that falls outside the new range goes to that side's bound. False (and
+// nothing changed) for fewer than 16 rows or rows outside the table.
+bool applyChosenRows(
+    ChartSetup &setup, const int64_t *times, int rows, int top, int bottom, const RowBlock &preselected);
 
 // Width of each of the first n-1 columns of a table w pixels wide that share it
 // in n equal parts (the last column stretches over what is left).

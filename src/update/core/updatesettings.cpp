@@ -1,6 +1,7 @@
 #include "updatesettings.h"
 
 #include <QCoreApplication>
+#include <QFile>
 #include <QSettings>
 
 const char *const kDefaultUpdateUrl = "https://update.vestrik.example";
@@ -19,12 +20,42 @@ QString UpdateSettings::baseUrl() const { return url.isEmpty() ? QString::fromLa
 
 QString UpdateSettings::publicKey() const { return key.isEmpty() ? QString::fromLatin1(kReleasePublicKey) : key; }
 
+// The text after "key=" in the file's general section, as it stands there.
+static QString writtenText(const QString &fileName, const QString &key)
+{
+    QFile file(fileName);
+    if (!file.open(QIODevice::ReadOnly | QIODevice::Text))
+        return QString();
+    bool general = true;
+    QString found;
+    while (!file.atEnd()) {
+        const QString line = QString::fromUtf8(file.readLine()).trimmed();
+        if (line.startsWith(QLatin1Char('[')))
+            general = line == QLatin1String("[General]");
+        const int eq = line.indexOf(QLatin1Char('='));
+        if (general && eq > 0 && line.left(eq).trimmed() == key)
+            found = line.mid(eq + 1).trimmed();
+    }
+    return found;
+}
+
+// Addresses and paths may hold commas. Written by us they are quoted, but a
+// hand-written one reads as a list, so its text is taken from the file.
+static QString textValue(QSettings &settings, const char *key)
+{
+    const QVariant value = settings.value(QLatin1String(key));
+    if (value.userType() != QMetaType::QStringList)
+        return value.toString().trimmed();
+    const QString written = writtenText(settings.fileName(), QLatin1String(key));
+    return written.isEmpty() ? value.toStringList().join(QLatin1Char(',')) : written;
+}
+
 UpdateSettings readUpdateSettings(QSettings &settings)
 {
     UpdateSettings update;
-    update.url = settings.value(QLatin1String(kKeyUrl)).toString().trimmed();
-    update.key = settings.value(QLatin1String(kKeyKey)).toString().trimmed();
-    update.caFile = settings.value(QLatin1String(kKeyCaFile)).toString().trimmed();
+    update.url = textValue(settings, kKeyUrl);
+    update.key = textValue(settings, kKeyKey);
+    update.caFile = textValue(settings, kKeyCaFile);
     return update;
 }
 

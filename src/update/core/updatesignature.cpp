@@ -37,14 +37,32 @@ QString missingSignatureMessage(const QString &detail)
         + QLatin1Char(')');
 }
 
+QByteArray signedUpdateMessage(const QByteArray &versionFile, const QByteArray &updater)
+{
+    return versionFile + updater;
+}
+
+static QByteArray decodeKey(const QString &publicKeyBase64)
+{
+    const auto decoded
+        = QByteArray::fromBase64Encoding(publicKeyBase64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
+    return decoded && decoded.decoded.size() == kUpdatePublicKeySize ? decoded.decoded : QByteArray();
+}
+
+QString updateKeyProblem(const QString &publicKeyBase64)
+{
+    if (!decodeKey(publicKeyBase64).isEmpty())
+        return QString();
+    return failed(QT_TRANSLATE_NOOP("TXUpdateClass", "the update key setting is no Ed25519 key"));
+}
+
 SignatureCheck verifyUpdateSignature(const QByteArray &data, const QByteArray &signature,
                                      const QString &publicKeyBase64)
 {
     SignatureCheck check;
-    const auto decoded
-        = QByteArray::fromBase64Encoding(publicKeyBase64.toLatin1(), QByteArray::AbortOnBase64DecodingErrors);
-    if (!decoded || decoded.decoded.size() != kUpdatePublicKeySize) {
-        check.message = failed(QT_TRANSLATE_NOOP("TXUpdateClass", "the update key setting is no Ed25519 key"));
+    const QByteArray rawKey = decodeKey(publicKeyBase64);
+    if (rawKey.isEmpty()) {
+        check.message = updateKeyProblem(publicKeyBase64);
         return check;
     }
     if (signature.size() != kUpdateSignatureSize) {
@@ -52,8 +70,7 @@ SignatureCheck verifyUpdateSignature(const QByteArray &data, const QByteArray &s
         return check;
     }
     Pkey key(EVP_PKEY_new_raw_public_key(EVP_PKEY_ED25519, nullptr,
-                                         reinterpret_cast<const unsigned char *>(decoded.decoded.constData()),
-                                         size_t(decoded.decoded.size())));
+        reinterpret_cast<const unsigned char *>(rawKey.constData()), size_t(rawKey.size())));
     MdCtx ctx(EVP_MD_CTX_new());
     // Ed25519 signs the message itself, so the one-shot call is the only form.
     const bool verified = key && ctx && EVP_DigestVerifyInit(ctx.get(), nullptr, nullptr, nullptr, key.get()) == 1

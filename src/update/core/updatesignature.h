@@ -1,5 +1,7 @@
 // Detached Ed25519 signatures of the updater: the server publishes 64 raw bytes
-// beside it, the program holds the signer's public key.
+// beside it, the program holds the signer's public key. The signed message is
+// the 12-byte version file followed by the updater, so a signed updater cannot
+// be offered under another version.
 #pragma once
 
 #include <QByteArray>
@@ -19,6 +21,13 @@ struct SignatureCheck
 // of strict base64.
 SignatureCheck verifyUpdateSignature(const QByteArray &data, const QByteArray &signature,
                                      const QString &publicKeyBase64);
+
+// The message signed for an update: the version file's bytes, then the updater's.
+QByteArray signedUpdateMessage(const QByteArray &versionFile, const QByteArray &updater);
+
+// Empty when `publicKeyBase64` is a usable key, otherwise the user message that
+// verification would give; checked before anything is downloaded.
+QString updateKeyProblem(const QString &publicKeyBase64);
 
 // The message for a signature that could not be fetched at all.
 QString missingSignatureMessage(const QString &detail);

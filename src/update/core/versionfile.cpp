@@ -2,7 +2,6 @@
 
 #include <QtEndian>
 
-static constexpr int kVersionFileSize = 12;
 static constexpr int kVersionTextSize = 7;
 static constexpr int kSizeOffset = 8;
 
@@ -20,3 +19,9 @@ VersionFile readVersionFile(const QByteArray &bytes)
 }
 
 bool isNewerVersion(const QString &installed, const QString &offered) { return installed < offered; }
+
+qint64 updaterSizeLimit(qint32 sizeKb)
+{
+    constexpr qint64 kCeiling = qint64(512) << 20;
+    return qMin((qint64(qMax(sizeKb, 0)) + 1) * 1024, kCeiling);
+}

@@ -5,6 +5,8 @@
 #include <QByteArray>
 #include <QString>
 
+static constexpr int kVersionFileSize = 12;
+
 struct VersionFile
 {
     bool valid = false;
@@ -20,3 +22,7 @@ VersionFile readVersionFile(const QByteArray &bytes);
 // True when the offered text sorts after the installed one character by
 // character (so "1.10.00" is not newer than "1.7.200").
 bool isNewerVersion(const QString &installed, const QString &offered);
+
+// The most bytes an updater announced as `sizeKb` kB may have: the size rounded
+// up by a kB, never more than 512 MB whatever the file announces.
+qint64 updaterSizeLimit(qint32 sizeKb);
