@@ -69,8 +69,8 @@ QByteArray readAll(const QString &path)
 QStringList filesUnder(const QString &root)
 {
     QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QDir(root).relativeFilePath(it.next());
     files.sort();
@@ -85,8 +85,7 @@ QStringList expectedFiles()
         QStringLiteral("share/applications/trendolyx.desktop"),
         QStringLiteral("share/icons/hicolor/scalable/apps/trendolyx.svg"),
         QStringLiteral("share/man/man1/trendolyx-convert.1"), QStringLiteral("share/man/man1/trendolyx.1"),
-        QStringLiteral("share/man/man1/Trendolyx.1"),
-        QStringLiteral("share/mime/packages/trendolyx.xml"),
+        QStringLiteral("share/man/man1/Trendolyx.1"), QStringLiteral("share/mime/packages/trendolyx.xml"),
         QStringLiteral("share/metainfo/example.vestrik.trendolyx.metainfo.xml") };
     for (int size : { 16, 22, 24, 32, 48, 64, 128, 256, 512 })
         files << QStringLiteral("share/icons/hicolor/%1x%1/apps/trendolyx.png").arg(size);
@@ -197,8 +196,9 @@ private slots:
                                    << QByteArray("\n.SH EXIT STATUS\n") << QByteArray("\\-\\-orientation")
                                    << QString();
         // The command is bin/Trendolyx.
-        QTest::newRow("program") << "trendolyx.1" << QByteArray(".TH TRENDOLYX 1 ") << QByteArray("\n.SH FILES\n")
-                                 << QByteArray("Vestrik GmbH/Trendolyx.ini") << "Trendolyx.1";
+        QTest::newRow("program") << "trendolyx.1" << QByteArray(".TH TRENDOLYX 1 ")
+                                 << QByteArray("\n.SH FILES\n") << QByteArray("Vestrik GmbH/Trendolyx.ini")
+                                 << "Trendolyx.1";
     }
 
     void manualPage()
@@ -300,7 +300,8 @@ private slots:
         QCOMPARE(mediatypes, QStringList { QStringLiteral("application/x-trendolyx-project") });
         QCOMPARE(binaries.size(), 2);
         for (const QString &binary : binaries)
-            QVERIFY2(QFileInfo(m_prefix + QStringLiteral("/bin/") + binary).isExecutable(), qPrintable(binary));
+            QVERIFY2(
+                QFileInfo(m_prefix + QStringLiteral("/bin/") + binary).isExecutable(), qPrintable(binary));
 
         // The screenshots the build rendered are the size that the file gives.
         QCOMPARE(shots.size(), 2);

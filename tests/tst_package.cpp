@@ -43,8 +43,8 @@ Run run(const QString &program, const QStringList &args,
 QStringList filesUnder(const QString &root)
 {
     QStringList files;
-    QDirIterator it(root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot,
-        QDirIterator::Subdirectories);
+    QDirIterator it(
+        root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
     while (it.hasNext())
         files << QDir(root).relativeFilePath(it.next());
     files.sort();
@@ -87,13 +87,16 @@ private slots:
         }
         const QString source = qEnvironmentVariable("TX_SOURCE_DIR");
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
-        env.insert(QStringLiteral("TX_PACKAGE_WORK"), qEnvironmentVariable("TX_BUILD_DIR") + QStringLiteral("/package"));
+        env.insert(QStringLiteral("TX_PACKAGE_WORK"),
+            qEnvironmentVariable("TX_BUILD_DIR") + QStringLiteral("/package"));
         const Run built = run(source + QStringLiteral("/scripts/package"),
             { QStringLiteral("--out"), m_root.filePath(QStringLiteral("out")) }, env);
         QVERIFY2(built.code == 0, qPrintable(built.out.right(6000)));
 
-        const QString arch = run(QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") }).out.trimmed();
-        m_deb = m_root.filePath(QStringLiteral("out/trendolyx_%1_%2.deb").arg(QStringLiteral(TX_VERSION), arch));
+        const QString arch
+            = run(QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") }).out.trimmed();
+        m_deb = m_root.filePath(
+            QStringLiteral("out/trendolyx_%1_%2.deb").arg(QStringLiteral(TX_VERSION), arch));
         QVERIFY2(QFileInfo::exists(m_deb), qPrintable(m_deb));
         m_unpacked = m_root.filePath(QStringLiteral("unpacked"));
         const Run x = run(QStringLiteral("dpkg-deb"), { QStringLiteral("-x"), m_deb, m_unpacked });
@@ -162,7 +165,8 @@ private slots:
             QFile f(m_unpacked + QStringLiteral("/usr/share/doc/trendolyx/copyright"));
             return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
         }();
-        QVERIFY(copyright.startsWith("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
+        QVERIFY(copyright.startsWith(
+            "Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/"));
         QVERIFY(copyright.contains("\nLicense: GPL-3+\n"));
     }
 
