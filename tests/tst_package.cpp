@@ -91,7 +91,9 @@ private slots:
             qEnvironmentVariable("TX_BUILD_DIR") + QStringLiteral("/package"));
         const Run built = run(source + QStringLiteral("/scripts/package"),
             { QStringLiteral("--out"), m_root.filePath(QStringLiteral("out")) }, env);
-        QVERIFY2(built.code == 0, qPrintable(built.out.right(6000)));
+        if (built.code != 0)
+            qWarning("%s", qPrintable(built.out.right(4000)));
+        QVERIFY2(built.code == 0, "./scripts/package failed");
 
         const QString arch
             = run(QStringLiteral("dpkg"), { QStringLiteral("--print-architecture") }).out.trimmed();
