@@ -440,6 +440,22 @@ Zu viele Spalten.</translation>
         <source>%1 sample lines could not be read and were skipped.</source>
         <translation>%1 Messzeilen konnten nicht gelesen werden und wurden übersprungen.</translation>
     </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
@@ -792,6 +808,30 @@ Zu viele Spalten.</translation>
     <message>
         <source>&quot;%1&quot; cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).</source>
         <translation>„%1“ kann nicht geöffnet werden. Trendolyx öffnet Projekte (*.gpx) und Aufzeichnungen (*.LOG, *.csv).</translation>
+    </message>
+    <message>
+        <source>Zoom Back</source>
+        <translation>Zoom zurück</translation>
+    </message>
+    <message>
+        <source>Show the window shown before the last change of the window</source>
+        <translation>Zeigt wieder den Zeitausschnitt vor der letzten Änderung</translation>
+    </message>
+    <message>
+        <source>Set Cursors A and B</source>
+        <translation>Cursor A und B setzen</translation>
+    </message>
+    <message>
+        <source>Measuring cursors; Ctrl + click sets or moves one, dragging moves it</source>
+        <translation>Messcursor; Strg + Klick setzt oder versetzt einen, Ziehen verschiebt ihn</translation>
+    </message>
+    <message>
+        <source>Remove Cursors</source>
+        <translation>Cursor entfernen</translation>
+    </message>
+    <message>
+        <source>Copy Cursor Table</source>
+        <translation>Cursor-Tabelle kopieren</translation>
     </message>
 </context>
 <context>

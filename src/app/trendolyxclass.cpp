@@ -67,6 +67,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(ui->actionAbout, &QAction::triggered, this, &TrendolyxClass::s_about);
     connect(ui->actionCheckUpdates, &QAction::triggered, this, &TrendolyxClass::s_update);
     setupDropAndExport();
+    setupMeasure();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -96,6 +97,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
                        ui->actionZoomIn, ui->actionZoomOut, ui->actionZoomFull, ui->actionZoomWidth,
                        ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData, ui->actionExportImage,
                        ui->actionExportCsv})
+        a->setEnabled(enabled);
+    for (QAction *a : measureActions)
         a->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }
