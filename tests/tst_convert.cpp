@@ -487,7 +487,8 @@ void TestConvert::window()
     // The window's extremes, none of 50, 30 or 40 outside it (which samples at
     // its edges count is the legend figures' own test).
     const QString legend = o.value("lines").toArray().at(0).toObject().value("legend").toString();
-    QVERIFY2(legend.startsWith(QString::fromUtf8("Wert (min 1.00 / \u2300 ")) && legend.endsWith(" / max 9.00 )"),
+    QVERIFY2(legend.startsWith(QString::fromUtf8("Wert (min 1.00 / \u2300 "))
+            && legend.endsWith(" / max 9.00 )"),
         qPrintable(legend));
 
     QCOMPARE(convert(window + QStringList { path("in.csv"), path("out.csv") }).code, 0);
@@ -520,8 +521,9 @@ void TestConvert::windowRefused()
     writeWindowFixture(path("in.csv"));
     const Run r = convert({ "--window", window, path("in.csv"), path(output) });
     QCOMPARE(r.code, 1);
-    QVERIFY2(r.err.contains("error: the window ") && r.err.contains(" lies outside the sampling, which runs from "
-                                                                    "2024-07-01T10:00:00 to 2024-07-01T10:11:00"),
+    QVERIFY2(r.err.contains("error: the window ")
+            && r.err.contains(" lies outside the sampling, which runs from 2024-07-01T10:00:00 to "
+                              "2024-07-01T10:11:00"),
         qPrintable(r.err));
     QVERIFY(!QFileInfo::exists(path(output)));
 }

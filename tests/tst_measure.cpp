@@ -118,21 +118,24 @@ void TestMeasure::boxWindow_data()
     QTest::addColumn<bool>("zooms");
     QTest::addColumn<TimeWindow>("window");
     const qint64 m = kMinute;
-    QTest::newRow("left to right") << 100.0 << 200.0 << m << 1000 * m << true << TimeWindow { 100 * m, 200 * m };
-    QTest::newRow("right to left") << 200.0 << 100.0 << m << 1000 * m << true << TimeWindow { 100 * m, 200 * m };
+    QTest::newRow("left to right") << 100.0 << 200.0 << m << 1000 * m << true
+                                   << TimeWindow { 100 * m, 200 * m };
+    QTest::newRow("right to left") << 200.0 << 100.0 << m << 1000 * m << true
+                                   << TimeWindow { 100 * m, 200 * m };
     QTest::newRow("a click") << 100.0 << 103.0 << m << 1000 * m << false << TimeWindow {};
-    QTest::newRow("over the range's begin") << -50.0 << 100.0 << m << 1000 * m << true << TimeWindow { 0, 100 * m };
-    QTest::newRow("over the range's end") << 900.0 << 1200.0 << m << 1000 * m << true
-                                          << TimeWindow { 900 * m, 1000 * m };
+    QTest::newRow("over the range's begin")
+        << -50.0 << 100.0 << m << 1000 * m << true << TimeWindow { 0, 100 * m };
+    QTest::newRow("over the range's end")
+        << 900.0 << 1200.0 << m << 1000 * m << true << TimeWindow { 900 * m, 1000 * m };
     // Shorter than a second: a second around the span's middle.
     QTest::newRow("half a second") << 100.0 << 105.0 << qint64(100) << 1000 * m << true
                                    << TimeWindow { 9750, 10750 };
-    QTest::newRow("half a second at the begin") << 0.0 << 5.0 << qint64(100) << 1000 * m << true
-                                                << TimeWindow { 0, 1000 };
-    QTest::newRow("half a second at the end") << 995.0 << 1000.0 << qint64(100) << qint64(100000) << true
-                                              << TimeWindow { 99000, 100000 };
-    QTest::newRow("a range shorter than a second") << 0.0 << 5.0 << qint64(100) << qint64(600) << true
-                                                   << TimeWindow { 0, 600 };
+    QTest::newRow("half a second at the begin")
+        << 0.0 << 5.0 << qint64(100) << 1000 * m << true << TimeWindow { 0, 1000 };
+    QTest::newRow("half a second at the end")
+        << 995.0 << 1000.0 << qint64(100) << qint64(100000) << true << TimeWindow { 99000, 100000 };
+    QTest::newRow("a range shorter than a second")
+        << 0.0 << 5.0 << qint64(100) << qint64(600) << true << TimeWindow { 0, 600 };
     QTest::newRow("an empty range") << 0.0 << 50.0 << m << qint64(0) << false << TimeWindow {};
 }
 
@@ -145,7 +148,9 @@ void TestMeasure::boxWindow()
     QFETCH(bool, zooms);
     QFETCH(TimeWindow, window);
     TimeWindow got { -1, -1 };
-    QCOMPARE(::boxWindow(x0, x1, { 0, rangeEnd }, [=](double x) { return int64_t(x * msPerPixel); }, got), zooms);
+    QCOMPARE(::boxWindow(
+                 x0, x1, { 0, rangeEnd }, [=](double x) { return int64_t(x * msPerPixel); }, got),
+        zooms);
     if (zooms) {
         QCOMPARE(qint64(got.begin), qint64(window.begin));
         QCOMPARE(qint64(got.end), qint64(window.end));
@@ -192,7 +197,8 @@ void TestMeasure::history()
     QCOMPARE(oldest, int64_t(6));
 }
 
-namespace {
+namespace
+{
 
 // The figures of one line, found the plain way: every sample looked at.
 struct Plain {
@@ -434,9 +440,8 @@ void TestMeasure::cursorsByMouse()
     QSignalSpy changed(doc.d.get(), &TXChartClass::m_cursorsChanged);
     const QRectF plot = doc.chart()->plotArea();
     // The sample nearest the pixel a click at x lands on.
-    const auto sampleAt = [&](double x) {
-        return kT0 + qRound64(double(doc.timeAt(qRound(x)) - kT0) / kMinute) * kMinute;
-    };
+    const auto sampleAt
+        = [&](double x) { return kT0 + qRound64(double(doc.timeAt(qRound(x)) - kT0) / kMinute) * kMinute; };
     const double xa = plot.left() + 0.3 * plot.width(), xb = plot.left() + 0.7 * plot.width();
     doc.drag(xa, xa, Qt::LeftButton, Qt::ControlModifier);
     QVERIFY(doc.d->cursors().hasA && !doc.d->cursors().hasB);
@@ -511,15 +516,17 @@ void TestMeasure::copyAndPrint()
     const ChartCursors *item = ChartCursors::of(doc.chart());
     QVERIFY(!item->copyRect().isEmpty() && item->boxRect().contains(item->copyRect()));
     const QPointF button = item->copyRect().center();
-    doc.mouse(QEvent::MouseButtonPress, button.x(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, button.y());
-    doc.mouse(QEvent::MouseButtonRelease, button.x(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier, button.y());
+    doc.mouse(
+        QEvent::MouseButtonPress, button.x(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, button.y());
+    doc.mouse(
+        QEvent::MouseButtonRelease, button.x(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier, button.y());
     const QString text = QApplication::clipboard()->text();
     const QStringList rows = text.split('\n');
     QCOMPARE(rows.size(), 5); // heads, times, two lines, and the empty rest after the last line feed
     QCOMPARE(rows[0], QString::fromUtf8("Line\tUnit\tA\tB\tB \u2212 A\tmin\t\u2300\tmax"));
     QCOMPARE(rows[1],
-        "Time\t\t" + QDateTime::fromMSecsSinceEpoch(kT0 + 250 * kMinute).toString("dd.MM.yyyy hh:mm:ss") + '\t'
-            + QDateTime::fromMSecsSinceEpoch(kT0 + 749 * kMinute).toString("dd.MM.yyyy hh:mm:ss")
+        "Time\t\t" + QDateTime::fromMSecsSinceEpoch(kT0 + 250 * kMinute).toString("dd.MM.yyyy hh:mm:ss")
+            + '\t' + QDateTime::fromMSecsSinceEpoch(kT0 + 749 * kMinute).toString("dd.MM.yyyy hh:mm:ss")
             + "\t8:19:00\t\t\t");
     // Line 1 holds 20 + k % 10: 20 at sample 250, 29 at 749; 500 samples between, 50 of each digit.
     QCOMPARE(rows[3], QString("Line 1\tK\t20.00\t29.00\t9.00\t20.00\t24.50\t29.00"));
@@ -543,7 +550,8 @@ void TestMeasure::viewMenu()
     QStringList names;
     for (QAction *a : ui->menuView->actions())
         names << a->objectName();
-    for (const char *name : { "actionZoomBack", "actionSetCursors", "actionRemoveCursors", "actionCopyCursors" }) {
+    for (const char *name :
+        { "actionZoomBack", "actionSetCursors", "actionRemoveCursors", "actionCopyCursors" }) {
         QVERIFY2(names.contains(name), name);
         QVERIFY(!w.findChild<QAction *>(name)->isEnabled());
     }

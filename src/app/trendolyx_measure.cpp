@@ -7,7 +7,8 @@
 #include <QEvent>
 #include <QMenu>
 
-namespace {
+namespace
+{
 // Gives the menu entries made in code their texts again when the language changes.
 class RetranslateOnChange : public QObject
 {

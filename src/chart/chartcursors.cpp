@@ -111,7 +111,8 @@ void ChartCursors::relayout()
     for (qreal w : m_columns)
         width += w + pad;
     const QFontMetricsF metrics(m_font);
-    const qreal copyWidth = m_copyLabel.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(m_copyLabel)) + 2 * pad;
+    const qreal copyWidth
+        = m_copyLabel.isEmpty() ? 0 : std::ceil(metrics.horizontalAdvance(m_copyLabel)) + 2 * pad;
     qreal timesWidth = pad + copyWidth;
     for (const auto &t : m_times)
         timesWidth += std::ceil(metrics.horizontalAdvance(t.second)) + 2 * pad;
@@ -132,8 +133,7 @@ void ChartCursors::relayout()
         hiddenRight += cx >= rightX && cx <= rightX + width;
         middle += cx / ((m_cursors.hasA && m_cursors.hasB) ? 2 : 1);
     }
-    const bool right
-        = hiddenRight != hiddenLeft ? hiddenRight < hiddenLeft : middle < m_plot.center().x();
+    const bool right = hiddenRight != hiddenLeft ? hiddenRight < hiddenLeft : middle < m_plot.center().x();
     const qreal x = right ? rightX : leftX;
     m_box = QRectF(x, m_plot.top() + margin, width, height);
     if (!m_copyLabel.isEmpty())

@@ -142,7 +142,8 @@ bool TXChartClass::measurePress(QMouseEvent *event)
             if (m_cursors.hasA && !m_cursors.hasB)
                 which = 1;
             else if (m_cursors.hasA && m_cursors.hasB)
-                which = qAbs(timeAtChartX(c, at.x()) - m_cursors.a) <= qAbs(timeAtChartX(c, at.x()) - m_cursors.b)
+                which = qAbs(timeAtChartX(c, at.x()) - m_cursors.a)
+                        <= qAbs(timeAtChartX(c, at.x()) - m_cursors.b)
                     ? 0
                     : 1;
             placeCursor(which == 1, timeAtChartX(c, at.x()));
@@ -191,8 +192,8 @@ bool TXChartClass::measureMove(QMouseEvent *event)
     const double x = qBound(plot.left(), at.x(), plot.right());
     if (m_boxStartX >= 0) {
         if (SpanBand *band = SpanBand::of(c))
-            band->setRect(QRectF(QPointF(qMin(x, m_boxStartX), plot.top()),
-                QPointF(qMax(x, m_boxStartX), plot.bottom())));
+            band->setRect(QRectF(
+                QPointF(qMin(x, m_boxStartX), plot.top()), QPointF(qMax(x, m_boxStartX), plot.bottom())));
         return true;
     }
     if (m_dragCursor >= 0 && (event->buttons() & Qt::LeftButton)) {
@@ -223,8 +224,9 @@ void TXChartClass::mouseReleaseEvent(QMouseEvent *event)
         const double x = qBound(plot.left(), c->mapFromScene(mapToScene(event->pos())).x(), plot.right());
         const TimeWindow view { setup.viewBegin, setup.viewEnd };
         TimeWindow to;
-        if (boxWindow(start, x, { setup.rangeBegin, setup.rangeEnd }, [c](double px) { return timeAtChartX(c, px); },
-                to)
+        if (boxWindow(
+                start, x, { setup.rangeBegin, setup.rangeEnd },
+                [c](double px) { return timeAtChartX(c, px); }, to)
             && to != view) {
             zoomHistory.beforeChange(ZoomHistory::Gesture::Box, view);
             showWindow(to);

@@ -31,7 +31,8 @@ bool TXChartClass::keyStep(KeyStep step)
     const TimeWindow next = keyWindow(step, view, range);
     if (next == view)
         return false;
-    zoomHistory.beforeChange(step == KeyStep::Home ? ZoomHistory::Gesture::Home : ZoomHistory::Gesture::Keys, view);
+    zoomHistory.beforeChange(
+        step == KeyStep::Home ? ZoomHistory::Gesture::Home : ZoomHistory::Gesture::Keys, view);
     showWindow(next);
     return true;
 }

@@ -339,7 +339,8 @@ int main(int argc, char *argv[])
         // The chart cannot show time beyond its range, nor the CSV hold it.
         const ChartSetup &s = doc.setup;
         if (opt.windowBegin < s.rangeBegin || opt.windowEnd > s.rangeEnd) {
-            err(QStringLiteral("error: the window %1 to %2 lies outside the sampling, which runs from %3 to %4")
+            err(QStringLiteral("error: the window %1 to %2 lies outside the sampling, which runs "
+                               "from %3 to %4")
                     .arg(localTimeText(opt.windowBegin), localTimeText(opt.windowEnd),
                         localTimeText(s.rangeBegin), localTimeText(s.rangeEnd)));
             return kExitFailed;

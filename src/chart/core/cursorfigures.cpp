@@ -109,10 +109,12 @@ QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTable
     const MeasureCursors &c = figures.cursors;
     const bool both = c.hasA && c.hasB;
     QVector<QStringList> rows;
-    rows.append({ words.line, words.unit, QStringLiteral("A"), QStringLiteral("B"),
-        QStringLiteral("B \u2212 A"), QStringLiteral("min"), QStringLiteral("\u2300"), QStringLiteral("max") });
-    rows.append({ words.time, QString(), c.hasA ? timeText(c.a) : QString(), c.hasB ? timeText(c.b) : QString(),
-        both ? durationText(c.b - c.a) : QString(), QString(), QString(), QString() });
+    rows.append(
+        { words.line, words.unit, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B \u2212 A"),
+            QStringLiteral("min"), QStringLiteral("\u2300"), QStringLiteral("max") });
+    rows.append(
+        { words.time, QString(), c.hasA ? timeText(c.a) : QString(), c.hasB ? timeText(c.b) : QString(),
+            both ? durationText(c.b - c.a) : QString(), QString(), QString(), QString() });
     for (const CursorLine &l : figures.lines) {
         const bool range = both && l.count > 0;
         rows.append({ l.name, l.unit, l.hasA ? number(l.atA) : QString(), l.hasB ? number(l.atB) : QString(),
