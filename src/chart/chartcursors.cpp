@@ -54,7 +54,7 @@ void ChartCursors::setCursors(const MeasureCursors &cursors, const QVector<QStri
     m_times.clear();
     if (m_table.size() > 1) {
         const QStringList &row = m_table.at(1);
-        const QString heads[3] = { QStringLiteral("A"), QStringLiteral("B"), m_table.at(0).value(4) };
+        const QString heads[3] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("\u0394t") };
         for (int c = 2; c < 5 && c < row.size(); ++c)
             if (!row.at(c).isEmpty())
                 m_times.append({ c - 2, heads[c - 2] + QLatin1Char(' ') + row.at(c) });
