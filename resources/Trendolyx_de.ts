@@ -1,5 +1,4 @@
-<?xml version="1.0" encoding="utf-8"?>
-<!DOCTYPE TS>
+<?xml version='1.0' encoding='utf-8'?>
 <TS version="2.1" language="de_DE">
 <context>
     <name>AboutDialogClass</name>
@@ -116,7 +115,7 @@
 <context>
     <name>ImageSizeDialogClass</name>
     <message>
-        <source>Size of the image (the chart&apos;s fonts follow its width):</source>
+        <source>Size of the image (the chart's fonts follow its width):</source>
         <translation>Größe des Bildes (die Schriften des Diagramms richten sich nach seiner Breite):</translation>
     </message>
     <message>
@@ -146,7 +145,7 @@
         <translation>Es muss mindestens 1 Achse angezeigt werden !</translation>
     </message>
     <message>
-        <source>It&apos;s not possible displaying more than 6 axis !</source>
+        <source>It's not possible displaying more than 6 axis !</source>
         <translation>Es können maximal 6 Achsen angezeigt werden !</translation>
     </message>
     <message>
@@ -491,6 +490,26 @@ Zu viele Spalten.</translation>
         <source>Ventilation stopped</source>
         <translation>Lüftung steht</translation>
     </message>
+<message>
+        <source>Trendolyx Projekt (*.gpx)</source>
+        <translation>Trendolyx Projekt (*.gpx)</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Unit</source>
+        <translation>Einheit</translation>
+    </message>
+    <message>
+        <source>Time</source>
+        <translation>Zeit</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
@@ -583,14 +602,18 @@ Zu viele Spalten.</translation>
         <translation>Der Update-Server hat %1 Sekunden lang nichts gesendet</translation>
     </message>
     <message>
-        <source>The update server&apos;s certificate is not trusted</source>
+        <source>The update server's certificate is not trusted</source>
         <translation>Dem Zertifikat des Update-Servers wird nicht vertraut</translation>
     </message>
     <message>
-        <source>The update server&apos;s certificate is not trusted: %1</source>
+        <source>The update server's certificate is not trusted: %1</source>
         <translation>Dem Zertifikat des Update-Servers wird nicht vertraut: %1</translation>
     </message>
-</context>
+<message>
+        <source>No Update neccessary</source>
+        <translation>Kein Update notwendig</translation>
+    </message>
+    </context>
 <context>
     <name>Trendolyx</name>
     <message>
@@ -857,12 +880,36 @@ Zu viele Spalten.</translation>
         <translation>Nur Dateien auf diesem Computer können geöffnet werden. Speichern Sie die Datei zuerst und ziehen Sie sie dann aus ihrem Ordner hierher.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; is a folder. Drop a project or a sampling file from it.</source>
+        <source>"%1" is a folder. Drop a project or a sampling file from it.</source>
         <translation>„%1“ ist ein Ordner. Ziehen Sie ein Projekt oder eine Aufzeichnung daraus hierher.</translation>
     </message>
     <message>
-        <source>&quot;%1&quot; cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).</source>
+        <source>"%1" cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).</source>
         <translation>„%1“ kann nicht geöffnet werden. Trendolyx öffnet Projekte (*.gpx) und Aufzeichnungen (*.LOG, *.csv).</translation>
+    </message>
+<message>
+        <source>Zoom Back</source>
+        <translation>Zoom zurück</translation>
+    </message>
+    <message>
+        <source>Show the window shown before the last change of the window</source>
+        <translation>Zeigt wieder den Zeitausschnitt vor der letzten Änderung</translation>
+    </message>
+    <message>
+        <source>Set Cursors A and B</source>
+        <translation>Cursor A und B setzen</translation>
+    </message>
+    <message>
+        <source>Measuring cursors; Ctrl + click sets or moves one, dragging moves it</source>
+        <translation>Messcursor; Strg + Klick setzt oder versetzt einen, Ziehen verschiebt ihn</translation>
+    </message>
+    <message>
+        <source>Remove Cursors</source>
+        <translation>Cursor entfernen</translation>
+    </message>
+    <message>
+        <source>Copy Cursor Table</source>
+        <translation>Cursor-Tabelle kopieren</translation>
     </message>
 </context>
 <context>
@@ -883,7 +930,11 @@ Zu viele Spalten.</translation>
         <source>Update progress:</source>
         <translation>Update Fortschritt:</translation>
     </message>
-</context>
+<message>
+        <source>Update progess:</source>
+        <translation>Update Fortschritt:</translation>
+    </message>
+    </context>
 <context>
     <name>aboutDialog</name>
     <message>

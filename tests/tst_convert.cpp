@@ -95,6 +95,9 @@ private slots:
     void pageLayout();
     void csvOutput();
     void peaks();
+    void window();
+    void windowRefused_data();
+    void windowRefused();
     void saveSurvivesKill();
 
 private:
@@ -128,6 +131,18 @@ void TestConvert::usage_data()
     QTest::newRow("bad size") << QStringList { "--size", "800", "a.csv", "b.png" } << 2;
     QTest::newRow("unknown orientation") << QStringList { "--orientation", "upright", "a.csv", "b.pdf" } << 2;
     QTest::newRow("unknown output") << QStringList { "a.csv", "b.txt" } << 2;
+    const auto window = [](const char *w) { return QStringList { "--window", w, "a.csv", "b.json" }; };
+    QTest::newRow("window without TO") << window("2024-07-01T10:00:00") << 2;
+    QTest::newRow("window of three times")
+        << window("2024-07-01T10:00:00,2024-07-01T11:00:00,2024-07-01T12:00:00") << 2;
+    QTest::newRow("window of dates alone") << window("2024-07-01,2024-07-02") << 2;
+    QTest::newRow("window with a blank for the T") << window("2024-07-01 10:00:00,2024-07-01 11:00:00") << 2;
+    QTest::newRow("window ending before it begins") << window("2024-07-01T11:00:00,2024-07-01T10:00:00") << 2;
+    QTest::newRow("window of no length") << window("2024-07-01T10:00:00,2024-07-01T10:00:00") << 2;
+    QTest::newRow("window in month 13") << window("2024-13-01T10:00:00,2024-13-01T11:00:00") << 2;
+    // The clocks skip from 02:00 to 03:00 that night: no such local time.
+    QTest::newRow("window at a skipped hour") << window("2024-03-31T02:30:00,2024-03-31T04:00:00") << 2;
+    QTest::newRow("window without value") << QStringList { "a.csv", "b.json", "--window" } << 2;
 }
 
 void TestConvert::usage()
@@ -596,6 +611,80 @@ void TestConvert::peaks()
     QCOMPARE(convert({ "--peaks", path("saw.csv"), path("peaks.png") }).code, 0);
     const int mean = rowsWithLine(QImage(path("mean.png"))), peaks = rowsWithLine(QImage(path("peaks.png")));
     QVERIFY2(mean < 20 && peaks > 500, qPrintable(QStringLiteral("%1 / %2").arg(mean).arg(peaks)));
+}
+
+namespace
+{
+
+QByteArray fileBytes(const QString &path);
+
+// Twelve samples a minute apart from 01.07.2024 10:00 (local time); the values
+// of the first and last sample are far outside those of the middle ones.
+void writeWindowFixture(const QString &path)
+{
+    const int values[12] = { 50, 1, 2, 9, 3, 4, 8, 1, 6, 7, 30, 40 };
+    QByteArray csv = "Fenster\nDatum/Zeit;Wert\n";
+    for (int k = 0; k < 12; ++k)
+        csv += csvTime(k) + ';' + QByteArray::number(values[k]) + '\n';
+    writeFile(path, csv);
+}
+
+} // namespace
+
+// Every output shows or holds the window given, and the summary names it.
+void TestConvert::window()
+{
+    writeWindowFixture(path("in.csv"));
+    const QStringList window { "--window", "2024-07-01T10:02:00,2024-07-01T10:07:00" };
+    const qint64 begin = QDateTime(QDate(2024, 7, 1), QTime(10, 2)).toMSecsSinceEpoch();
+    const qint64 end = QDateTime(QDate(2024, 7, 1), QTime(10, 7)).toMSecsSinceEpoch();
+
+    QCOMPARE(convert(window + QStringList { path("in.csv"), path("out.json") }).code, 0);
+    const QJsonObject o = readJson(path("out.json"));
+    QCOMPARE(qint64(o.value("viewBegin").toDouble()), begin);
+    QCOMPARE(qint64(o.value("viewEnd").toDouble()), end);
+    // The window's extremes, none of 50, 30 or 40 outside it (which samples at
+    // its edges count is the legend figures' own test).
+    const QString legend = o.value("lines").toArray().at(0).toObject().value("legend").toString();
+    QVERIFY2(legend.startsWith(QString::fromUtf8("Wert (min 1.00 / \u2300 "))
+            && legend.endsWith(" / max 9.00 )"),
+        qPrintable(legend));
+
+    QCOMPARE(convert(window + QStringList { path("in.csv"), path("out.csv") }).code, 0);
+    QCOMPARE(fileBytes(path("out.csv")),
+        QByteArray("Fenster\nDatum/Zeit;Wert\n01.07.2024 10:02:00;2\n01.07.2024 10:03:00;9\n"
+                   "01.07.2024 10:04:00;3\n01.07.2024 10:05:00;4\n01.07.2024 10:06:00;8\n"
+                   "01.07.2024 10:07:00;1\n"));
+
+    for (const char *image : { "out.png", "out.pdf" }) {
+        QCOMPARE(convert(window + QStringList { path("in.csv"), path(image) }).code, 0);
+        QVERIFY(QFileInfo(path(image)).size() > 0);
+    }
+}
+
+void TestConvert::windowRefused_data()
+{
+    QTest::addColumn<QString>("window");
+    QTest::addColumn<QString>("output");
+    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00" << "out.json";
+    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00" << "out.csv";
+    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00" << "out.pdf";
+    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01" << "out.png";
+}
+
+// A window the sampling does not cover is refused and writes nothing.
+void TestConvert::windowRefused()
+{
+    QFETCH(QString, window);
+    QFETCH(QString, output);
+    writeWindowFixture(path("in.csv"));
+    const Run r = convert({ "--window", window, path("in.csv"), path(output) });
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("error: the window ")
+            && r.err.contains(" lies outside the sampling, which runs from 2024-07-01T10:00:00 to "
+                              "2024-07-01T10:11:00"),
+        qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(path(output)));
 }
 
 namespace

@@ -74,6 +74,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     updateIdleTimer->setInterval(200);
     connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
+    setupMeasure();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -104,6 +105,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
                        ui->actionZoomIn, ui->actionZoomOut, ui->actionZoomFull, ui->actionZoomWidth,
                        ui->actionZoomHeight, ui->actionSettings, ui->actionChooseData, ui->actionExportImage,
                        ui->actionExportCsv})
+        a->setEnabled(enabled);
+    for (QAction *a : measureActions)
         a->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }

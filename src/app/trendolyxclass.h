@@ -123,6 +123,10 @@ private:
     void importDroppedSampling(int kind, const QString &path);
     bool dropBusy = false;
 
+    // Zoom Back and the measurement cursors in the View menu (trendolyx_measure.cpp).
+    void setupMeasure();
+    QList<QAction *> measureActions;
+
     Ui::Trendolyx *ui;
     QString appDir;
     QString projectDir;

@@ -299,6 +299,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         chart->zoomIn(plot);
     }
     updateLegend(chart, setup.viewBegin, setup.viewEnd);
+    showCursors(chart, view == this);
 }
 
 void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
@@ -384,6 +385,8 @@ void TXChartClass::s_tooltip(QPointF point, bool state)
 
 void TXChartClass::mousePressEvent(QMouseEvent *event)
 {
+    if (measurePress(event))
+        return;
     // Presses only start a drag; the view's own handling (rubber band, series
     // clicks) is not used.
     if (event->button() == Qt::LeftButton) {
@@ -396,6 +399,8 @@ void TXChartClass::mousePressEvent(QMouseEvent *event)
 
 void TXChartClass::mouseMoveEvent(QMouseEvent *event)
 {
+    if (measureMove(event))
+        return;
     if (event->buttons() == Qt::LeftButton) {
         QChart *c = chart();
         if (!c)
@@ -408,6 +413,7 @@ void TXChartClass::mouseMoveEvent(QMouseEvent *event)
                 c->plotArea(), dx, setup.rangeBegin, setup.rangeEnd, [c](double x) { return timeAtX(c, x); },
                 left, right))
             return;
+        zoomHistory.beforeChange(ZoomHistory::Gesture::Drag, { setup.viewBegin, setup.viewEnd });
         updateLegend(c, left, right);
         c->scroll(dx, 0);
         setup.viewBegin = left;
@@ -476,6 +482,7 @@ void TXChartClass::wheelEvent(QWheelEvent *event)
         setup.rangeEnd, [c](double x) { return timeAtX(c, x); });
     switch (z.result) {
     case WheelZoom::Apply:
+        zoomHistory.beforeChange(ZoomHistory::Gesture::Wheel, { setup.viewBegin, setup.viewEnd });
         updateLegend(c, z.tL, z.tR);
         c->zoomIn(QRectF(z.left, plot.y(), z.right - z.left, plot.height()));
         setup.viewBegin = z.tL;
@@ -485,6 +492,7 @@ void TXChartClass::wheelEvent(QWheelEvent *event)
         if (!forward) {
             // The chart returns to the whole range; the window and the legend follow
             // it, or they would describe a window no longer shown.
+            zoomHistory.beforeChange(ZoomHistory::Gesture::Wheel, { setup.viewBegin, setup.viewEnd });
             c->zoomReset();
             setup.viewBegin = setup.rangeBegin;
             setup.viewEnd = setup.rangeEnd;

@@ -13,22 +13,16 @@ bool TXChartClass::keyStep(KeyStep step)
     const TimeWindow next = keyWindow(step, view, range);
     if (next == view)
         return false;
-    updateLegend(c, next.begin, next.end);
-    // From the whole range, as a build zooms to the stored window.
-    c->zoomReset();
-    if (next != range) {
-        QRectF plot = c->plotArea();
-        plot.setLeft(c->mapToPosition(QPointF(next.begin, 0)).x());
-        plot.setRight(c->mapToPosition(QPointF(next.end, 0)).x());
-        c->zoomIn(plot);
-    }
-    setup.viewBegin = next.begin;
-    setup.viewEnd = next.end;
+    zoomHistory.beforeChange(
+        step == KeyStep::Home ? ZoomHistory::Gesture::Home : ZoomHistory::Gesture::Keys, view);
+    showWindow(next);
     return true;
 }
 
 void TXChartClass::keyPressEvent(QKeyEvent *event)
 {
+    if (measureKey(event))
+        return;
     // With Ctrl, Alt or Meta a key belongs to the menus (Ctrl++ zooms the page).
     const Qt::KeyboardModifiers other = Qt::ControlModifier | Qt::AltModifier | Qt::MetaModifier;
     KeyStep step = KeyStep::Home;

@@ -6,6 +6,8 @@
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
+#include "core/cursorfigures.h"
+#include "core/zoomhistory.h"
 #include "model/taskhost.h"
 #include "chart/core/samplingkind.h"
 
@@ -200,4 +202,43 @@ public slots:
 private:
     // Where an export is offered: beside the project, named after it.
     QString exportPath(const QString &suffix) const;
+
+public:
+    // --- box zoom, zoom back and the measurement cursors (txchart_measure.cpp) ---
+    // Shows window (inside the chosen range) with its legend, as a key step does.
+    void showWindow(TimeWindow window);
+    // Steps back to the window shown before the last change; false when there is none.
+    bool zoomBack();
+    // Places A and B at a quarter and three quarters of the visible window.
+    void placeCursors();
+    void removeCursors();
+    // Moves cursor A (or B) to the sample nearest t inside the chosen range.
+    void placeCursor(bool b, int64_t t);
+    MeasureCursors cursors() const { return m_cursors; }
+    // The figures of the cursors as a table, and that table as tab-separated text.
+    QVector<QStringList> cursorTableRows() const;
+    QString cursorTableText() const;
+    // Puts cursorTableText on the clipboard; false without cursors.
+    bool copyCursorTable();
+    ZoomHistory zoomHistory;
+
+signals:
+    // The cursors were set, moved or removed.
+    void m_cursorsChanged();
+
+protected:
+    void mouseReleaseEvent(QMouseEvent *event) override;
+
+private:
+    // The press, move and release of a box zoom or a cursor drag; true when taken.
+    bool measurePress(QMouseEvent *event);
+    bool measureMove(QMouseEvent *event);
+    // Esc and Backspace over the chart; true when taken.
+    bool measureKey(QKeyEvent *event);
+    // Puts the cursors into the chart's cursor item (made when missing); an
+    // interactive one has a copy button.
+    void showCursors(QChart *chart, bool interactive);
+    MeasureCursors m_cursors;
+    double m_boxStartX = -1; // the chart x where a box zoom began, -1 when none runs
+    int m_dragCursor = -1; // 0: A, 1: B is being dragged; -1: none
 };

@@ -9,6 +9,7 @@
 #include "chart/core/samplingkind.h"
 
 #include <QApplication>
+#include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
 #include <QJsonDocument>
@@ -27,7 +28,8 @@ constexpr int kExitUsage = 2;
 
 const char kUsage[]
     = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
-      "                         [--orientation landscape|portrait] INPUT OUTPUT\n";
+      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
+      "                         INPUT OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
@@ -51,6 +53,8 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  --format KIND    read INPUT as log, csv, vis or gpx\n"
                      "  --size WxH       size of a PNG in pixels\n"
                      "  --orientation O  page of a PDF in landscape (default) or portrait\n"
+                     "  --window FROM,TO show only this window of the sampling, in local time:\n"
+                     "                   2024-10-14T06:00:00,2024-10-14T18:00:00\n"
                      "  --help           show this help\n"
                      "\n"
                      "Every question is printed on stderr as \"question: <text> -> yes|no\".\n"
@@ -64,6 +68,9 @@ struct Options {
     Kind format = Kind::Unknown;
     QSize size = QSize(1414, 1000);
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
+    bool window = false;
+    qint64 windowBegin = 0;
+    qint64 windowEnd = 0;
     QString input;
     QString output;
 };
@@ -127,6 +134,32 @@ private:
     bool m_yes;
 };
 
+// A local date and time as 2024-10-14T06:00:00 (seconds optional); false for a
+// text of another form or a time the clock skips when it goes forward.
+bool parseLocalTime(const QString &text, qint64 &ms)
+{
+    static const QRegularExpression form(
+        QStringLiteral("^(\\d{4})-(\\d{2})-(\\d{2})T(\\d{2}):(\\d{2})(?::(\\d{2}))?$"));
+    const QRegularExpressionMatch m = form.match(text);
+    if (!m.hasMatch())
+        return false;
+    const QDate date(m.captured(1).toInt(), m.captured(2).toInt(), m.captured(3).toInt());
+    const QTime time(m.captured(4).toInt(), m.captured(5).toInt(), m.captured(6).toInt());
+    if (!date.isValid() || !time.isValid())
+        return false;
+    const QDateTime local(date, time, Qt::LocalTime);
+    // Qt moves a skipped time on by the gap; the user meant no such instant.
+    if (!local.isValid() || local.date() != date || local.time() != time)
+        return false;
+    ms = local.toMSecsSinceEpoch();
+    return true;
+}
+
+QString localTimeText(qint64 ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
+}
+
 // Parses the command line; returns -1 to go on, else the exit status.
 int parseArguments(const QStringList &args, Options &opt)
 {
@@ -164,6 +197,20 @@ int parseArguments(const QStringList &args, Options &opt)
                     return usageError(QStringLiteral("bad size \"%1\", expected WxH").arg(v));
                 opt.size = QSize(m.captured(1).toInt(), m.captured(2).toInt());
             }
+        } else if (a == QLatin1String("--window")) {
+            if (i + 1 >= args.size())
+                return usageError(a + QStringLiteral(" needs a value"));
+            const QString v = args.at(++i);
+            const QStringList parts = v.split(QLatin1Char(','));
+            if (parts.size() != 2 || !parseLocalTime(parts.at(0).trimmed(), opt.windowBegin)
+                || !parseLocalTime(parts.at(1).trimmed(), opt.windowEnd))
+                return usageError(
+                    QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
+                                   "2024-10-14T06:00:00,2024-10-14T18:00:00")
+                        .arg(v));
+            if (opt.windowBegin >= opt.windowEnd)
+                return usageError(QStringLiteral("bad window \"%1\": FROM must come before TO").arg(v));
+            opt.window = true;
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             return usageError(QStringLiteral("unknown option %1").arg(a));
         } else {
@@ -286,6 +333,22 @@ int main(int argc, char *argv[])
         err(QStringLiteral("error: ")
             + (loaded.message.isEmpty() ? QStringLiteral("nothing was loaded") : loaded.message));
         return kExitFailed;
+    }
+
+    if (opt.window) {
+        // The chart cannot show time beyond its range, nor the CSV hold it.
+        const ChartSetup &s = doc.setup;
+        if (opt.windowBegin < s.rangeBegin || opt.windowEnd > s.rangeEnd) {
+            err(QStringLiteral("error: the window %1 to %2 lies outside the sampling, which runs "
+                               "from %3 to %4")
+                    .arg(localTimeText(opt.windowBegin), localTimeText(opt.windowEnd),
+                        localTimeText(s.rangeBegin), localTimeText(s.rangeEnd)));
+            return kExitFailed;
+        }
+        doc.setup.viewBegin = opt.windowBegin;
+        doc.setup.viewEnd = opt.windowEnd;
+        // The chart, its legend figures and so the summary follow the new window.
+        doc.buildChart(&doc, false);
     }
 
     const bool existed = QFileInfo::exists(opt.output);

@@ -1,0 +1,140 @@
+#include "cursorfigures.h"
+
+#include <QDateTime>
+#include <QtGlobal>
+#include <cfloat>
+
+int nearestSample(const LineData &line, int64_t t, int64_t rangeBegin, int64_t rangeEnd)
+{
+    const int n = qBound(0, line.count, kMaxSamples);
+    int best = -1;
+    // In double: times of a corrupt file must not overflow the distance.
+    double bestDistance = 0;
+    for (int k = 0; k < n; ++k) {
+        const int64_t tk = line.time[k];
+        if (tk < rangeBegin || tk > rangeEnd)
+            continue;
+        const double d = std::abs(double(tk) - double(t));
+        if (best < 0 || d < bestDistance || (d == bestDistance && tk < line.time[best])) {
+            best = k;
+            bestDistance = d;
+        }
+    }
+    return best;
+}
+
+CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors)
+{
+    const ChartSetup &s = data.setup;
+    CursorFigures f;
+    f.cursors = cursors;
+    const int64_t lo = qMin(cursors.a, cursors.b);
+    const int64_t hi = qMax(cursors.a, cursors.b);
+    const int lines = qBound(0, s.lineCount, kLineCount);
+    for (int i = 0; i < lines; ++i) {
+        if (!(s.lineFlags[i] & kLineShown))
+            continue;
+        const LineData &d = *data.lineData[i];
+        CursorLine c;
+        c.line = i;
+        c.name = fieldText(s.lineName[i], sizeof s.lineName[i]);
+        c.unit = fieldText(s.lineUnit[i], sizeof s.lineUnit[i]);
+        const auto valueAt = [&](int64_t t, double &v) {
+            const int k = nearestSample(d, t, s.rangeBegin, s.rangeEnd);
+            if (k < 0 || isMissingValue(d.value[k]))
+                return false;
+            v = d.value[k];
+            return true;
+        };
+        if (cursors.hasA)
+            c.hasA = valueAt(cursors.a, c.atA);
+        if (cursors.hasB)
+            c.hasB = valueAt(cursors.b, c.atB);
+        if (cursors.hasA && cursors.hasB) {
+            const int n = qBound(0, d.count, kMaxSamples);
+            double sum = 0, mn = DBL_MAX, mx = -DBL_MAX;
+            int count = 0;
+            for (int k = 0; k < n; ++k) {
+                const int64_t t = d.time[k];
+                if (t < lo || t > hi || t < s.rangeBegin || t > s.rangeEnd)
+                    continue;
+                const double v = d.value[k];
+                if (isMissingValue(v))
+                    continue;
+                sum += v;
+                mn = v < mn ? v : mn;
+                mx = v > mx ? v : mx;
+                ++count;
+            }
+            c.count = count;
+            if (count > 0) {
+                c.min = mn;
+                c.avg = sum / count;
+                c.max = mx;
+            }
+        }
+        f.lines.append(c);
+    }
+    return f;
+}
+
+QString durationText(int64_t ms)
+{
+    const bool negative = ms < 0;
+    // Unsigned: the most negative time has no positive counterpart.
+    const uint64_t a = negative ? uint64_t(0) - uint64_t(ms) : uint64_t(ms);
+    const uint64_t seconds = a / 1000, rest = a % 1000;
+    QString text = QStringLiteral("%1%2:%3:%4")
+                       .arg(negative ? QStringLiteral("-") : QString())
+                       .arg(seconds / 3600)
+                       .arg((seconds / 60) % 60, 2, 10, QLatin1Char('0'))
+                       .arg(seconds % 60, 2, 10, QLatin1Char('0'));
+    if (rest)
+        text += QStringLiteral(".%1").arg(rest, 3, 10, QLatin1Char('0'));
+    return text;
+}
+
+static QString number(double v)
+{
+    return QString::number(v, 'f', 2);
+}
+
+static QString timeText(int64_t ms)
+{
+    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+}
+
+QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTableWords &words)
+{
+    const MeasureCursors &c = figures.cursors;
+    const bool both = c.hasA && c.hasB;
+    QVector<QStringList> rows;
+    rows.append(
+        { words.line, words.unit, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B \u2212 A"),
+            QStringLiteral("min"), QStringLiteral("\u2300"), QStringLiteral("max") });
+    rows.append(
+        { words.time, QString(), c.hasA ? timeText(c.a) : QString(), c.hasB ? timeText(c.b) : QString(),
+            both ? durationText(c.b - c.a) : QString(), QString(), QString(), QString() });
+    for (const CursorLine &l : figures.lines) {
+        const bool range = both && l.count > 0;
+        rows.append({ l.name, l.unit, l.hasA ? number(l.atA) : QString(), l.hasB ? number(l.atB) : QString(),
+            l.hasA && l.hasB ? number(l.atB - l.atA) : QString(), range ? number(l.min) : QString(),
+            range ? number(l.avg) : QString(), range ? number(l.max) : QString() });
+    }
+    return rows;
+}
+
+QString cursorTableText(const QVector<QStringList> &table)
+{
+    QString text;
+    for (const QStringList &row : table) {
+        QStringList cells = row;
+        // A tab or line break inside a name would shift the cells after it.
+        for (QString &cell : cells)
+            for (QChar &ch : cell)
+                if (ch == QLatin1Char('\t') || ch == QLatin1Char('\n') || ch == QLatin1Char('\r'))
+                    ch = QLatin1Char(' ');
+        text += cells.join(QLatin1Char('\t')) + QLatin1Char('\n');
+    }
+    return text;
+}
