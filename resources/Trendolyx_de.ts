@@ -440,6 +440,10 @@ Zu viele Spalten.</translation>
         <source>%1 sample lines could not be read and were skipped.</source>
         <translation>%1 Messzeilen konnten nicht gelesen werden und wurden übersprungen.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is not a regular file and cannot be opened.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
