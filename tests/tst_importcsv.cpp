@@ -135,6 +135,7 @@ private slots:
     void importerDialogs();
 
     void exportGolden();
+    void exportRoundTrip_data();
     void exportRoundTrip();
     void exportTexts_data();
     void exportTexts();
@@ -334,6 +335,19 @@ void TestImportCsv::localTime_data()
         << QByteArrayList { "06.10.2024 01:45:00", "06.10.2024 02:15:00", "06.10.2024 02:45:00",
                "06.10.2024 03:15:00" }
         << QList<qint64> { 1728141300, 1728143100, 1728143100, 1728144900 };
+    // The hour the clocks repeat in autumn: a second pass follows the first.
+    QTest::newRow("Berlin across the autumn change")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:00:00", "27.10.2024 02:30:00",
+               "27.10.2024 02:00:00", "27.10.2024 02:30:00", "27.10.2024 03:00:00" }
+        << QList<qint64> { 1729985400, 1729987200, 1729989000, 1729990800, 1729992600, 1729994400 };
+    QTest::newRow("Berlin, one pass through the repeated hour")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:30:00", "27.10.2024 03:30:00" }
+        << QList<qint64> { 1729985400, 1729989000, 1729996200 };
+    QTest::newRow("Berlin, a step back that is no clock change")
+        << QByteArray("Europe/Berlin") << QByteArrayList { "01.07.2024 12:00:00", "01.07.2024 11:00:00" }
+        << QList<qint64> { 1719828000, 1719824400 };
 }
 
 void TestImportCsv::localTime()
@@ -738,9 +752,17 @@ void TestImportCsv::exportGolden()
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 1, 2, 3 }));
 }
 
+void TestImportCsv::exportRoundTrip_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::newRow("night summer time begins") << QDateTime(QDate(2024, 3, 31), QTime(0, 0));
+    QTest::newRow("night summer time ends") << QDateTime(QDate(2024, 10, 27), QTime(0, 0));
+}
+
 void TestImportCsv::exportRoundTrip()
 {
-    // Every 20 minutes over the night summer time begins, with gaps and decimals;
+    QFETCH(QDateTime, start);
+    // Every 20 minutes over a night the clocks change, with gaps and decimals;
     // values with more digits than their line shows, and the awkward ones of binary
     // floating point, read back exactly.
     ChartData doc;
@@ -753,7 +775,7 @@ void TestImportCsv::exportRoundTrip()
         c << odd[k % 8] * (k < 8 ? 1 : -1);
     }
     fillDoc(doc, "Wintergarten", { "Temp Innen", "Feuchte", "Rest" }, { a, b, c }, { 2, 3, 1 });
-    const qint64 t0 = QDateTime(QDate(2024, 3, 31), QTime(0, 0)).toMSecsSinceEpoch();
+    const qint64 t0 = start.toMSecsSinceEpoch();
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < n; ++k)
             doc.lineData[j]->time[k] = t0 + k * 1200000LL;
