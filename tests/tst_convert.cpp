@@ -19,6 +19,7 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
+#include <sys/stat.h>
 #include <memory>
 
 namespace
@@ -244,6 +245,12 @@ void TestConvert::refused_data()
                                     << "Error in CSV line 2 !\nToo many columns." << QString();
     QTest::newRow("missing file") << QByteArray() << QStringList {} << "out.gpx"
                                   << "Error reading file!" << QString();
+    // Read, each would block the converter for good.
+    for (const char *name : { "x.csv", "x.gpx", "x.LOG" })
+        QTest::newRow(qPrintable(QStringLiteral("a FIFO named %1").arg(name)))
+            << QByteArray() << QStringList {} << "out.json"
+            << QStringLiteral("\"%1\" is not a regular file and cannot be opened.").arg(name)
+            << QStringLiteral("fifo:") + name;
 }
 
 // A refused input says why as the program would, and leaves no output.
@@ -255,7 +262,10 @@ void TestConvert::refused()
     QFETCH(QString, message);
     QFETCH(QString, input);
 
-    input = path(input.isEmpty() ? QStringLiteral("input.dat") : input);
+    const bool fifo = input.startsWith(QLatin1String("fifo:"));
+    input = path(input.isEmpty() ? QStringLiteral("input.dat") : input.mid(fifo ? 5 : 0));
+    if (fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
     if (!content.isEmpty())
         writeFile(input, content);
     const Run r = convert(options + QStringList { input, path(output) });

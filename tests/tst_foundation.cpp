@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 class TestFoundation : public QObject
 {
@@ -465,6 +466,11 @@ void TestFoundation::drops_data()
         << "\"notes.txt\" cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).";
     QTest::newRow("a folder") << "tmp:folder" << 0
                               << "\"folder\" is a folder. Drop a project or a sampling file from it.";
+    // Reading a FIFO would block; the project on screen would already be gone.
+    QTest::newRow("a FIFO named .csv") << "tmp:fifo.csv" << 0
+                                       << "\"fifo.csv\" is not a regular file and cannot be opened.";
+    QTest::newRow("a FIFO named .gpx") << "tmp:fifo.gpx" << 0
+                                       << "\"fifo.gpx\" is not a regular file and cannot be opened.";
     QTest::newRow("not a local file")
         << "http://example.org/a.csv" << 0
         << "Only files on this computer can be opened. Save the file first, then drop it from its folder.";
@@ -484,6 +490,8 @@ void TestFoundation::drops()
         const QString path = tmp.filePath(file.mid(4));
         if (file.endsWith(QLatin1String("folder")))
             QVERIFY(QDir().mkdir(path));
+        else if (file.startsWith(QLatin1String("tmp:fifo")))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (file.endsWith(QLatin1String(".LOG")))
             QVERIFY(QFile::copy(examples + QStringLiteral("zelmatic_wintergarten.csv"), path));
         else

@@ -1,6 +1,7 @@
 // "Show Peaks", the chart exports and files dropped on the window.
 #include "chart/txchartclass.h"
 #include "ui/dialogseam.h"
+#include "chart/core/safefile.h"
 #include "chart/core/samplingkind.h"
 #include "trendolyxclass.h"
 #include "ui_Trendolyx.h"
@@ -77,6 +78,14 @@ void TrendolyxClass::dropEvent(QDropEvent *event)
 void TrendolyxClass::openDroppedFile(const QString &localPath)
 {
     const QFileInfo info(localPath);
+    // A FIFO, a device or a socket is refused before anything is closed or read.
+    if (!localPath.isEmpty() && !info.isDir()) {
+        const QString notAFile = SafeFile::notRegularFileReason(localPath);
+        if (!notAFile.isEmpty()) {
+            DialogSeam::warning(this, tr("Trendolyx Error"), notAFile);
+            return;
+        }
+    }
     QByteArray head;
     if (!localPath.isEmpty() && info.isFile()) {
         QFile file(localPath);

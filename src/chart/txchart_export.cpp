@@ -46,7 +46,7 @@ void TXChartClass::s_exportImage()
     if (size.isEmpty())
         return;
     const QString name = DialogSeam::getSaveFileName(
-        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"));
+        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"), QStringLiteral("png"));
     if (name.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -75,7 +75,7 @@ TaskResult TXChartClass::saveVisibleCsv(const QString &path, TaskHost &host)
 void TXChartClass::s_exportCsv()
 {
     const QString name = DialogSeam::getSaveFileName(dialogParent, tr("Export Visible Data as CSV"),
-        exportPath(QStringLiteral("csv")), tr("Zelmatic Sampling (*.csv *.CSV)"));
+        exportPath(QStringLiteral("csv")), tr("Zelmatic Sampling (*.csv *.CSV)"), QStringLiteral("csv"));
     if (name.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

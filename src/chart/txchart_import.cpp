@@ -2,6 +2,7 @@
 // progress window around the readers, then the companion files, the line
 // widgets, the import folder and the chart.
 #include "ui/dialogseam.h"
+#include "core/safefile.h"
 #include "txchartclass.h"
 #include "import/core/binarylogreader.h"
 #include "import/core/drymate.h"
@@ -83,6 +84,11 @@ bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPat
         = givenPath.isEmpty() ? DialogSeam::getOpenFileName(dialogParent, caption, m_importDir, filter) : givenPath;
     if (path.isEmpty())
         return false;
+    const QString notAFile = SafeFile::notRegularFileReason(path);
+    if (!notAFile.isEmpty()) {
+        DialogSeam::critical(dialogParent, tr("Trendolyx Error"), notAFile);
+        return false;
+    }
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -104,6 +110,10 @@ bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPat
 
 TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path, TaskHost &host)
 {
+    // A FIFO or a device would block the read, a folder mislead it.
+    const QString notAFile = SafeFile::notRegularFileReason(path);
+    if (!notAFile.isEmpty())
+        return TaskResult::critical(notAFile, tr("Trendolyx Error"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TaskResult::critical(tr("Error reading file!"), tr("Trendolyx Error"));

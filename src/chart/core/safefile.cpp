@@ -67,7 +67,7 @@ QString notRegularFileReason(const QString &path)
     if (!info.exists() || info.isFile())
         return QString();
     return QCoreApplication::translate("TXChartClass", "\"%1\" is not a regular file and cannot be opened.")
-        .arg(QDir::toNativeSeparators(path));
+        .arg(info.fileName());
 }
 
 #ifdef Q_OS_UNIX
