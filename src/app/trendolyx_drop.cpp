@@ -123,17 +123,7 @@ void TrendolyxClass::openDroppedFile(const QString &localPath)
 
 void TrendolyxClass::importDroppedSampling(int kind, const QString &path)
 {
-    // As "New Project" with the importer's choice made: the old project closes
-    // first (with the question about its changes), a failed import leaves none.
-    if (!s_closeProject())
-        return;
-    s_newProject(true);
-    if (!chart)
-        return;
-    if (chart->importSamplingFile(FileKind(kind), path)) {
-        s_resizeDisplay();
-    } else {
-        setWindowModified(false);
-        s_closeProject();
-    }
+    // As "New Project" with the importer's choice made: the save question first,
+    // and the project on screen goes only once the sampling has been read.
+    importSampling(FileKind(kind), path);
 }

@@ -60,28 +60,42 @@ bool TXChartClass::importSamplingFile(FileKind kind, const QString &path)
     return false;
 }
 
+QString TXChartClass::askSamplingFile(FileKind kind, QWidget *parent, const QString &dir)
+{
+    switch (kind) {
+    case FileKind::BinaryLog:
+        return DialogSeam::getOpenFileName(
+            parent, tr("Open Zelmatic Sampling File"), dir, tr("Zelmatic Sampling (*.log *.LOG)"));
+    case FileKind::ZelmaticCsv:
+        return DialogSeam::getOpenFileName(
+            parent, tr("Open Zelmatic Sampling File"), dir, tr("Zelmatic Sampling (*.csv *.CSV)"));
+    case FileKind::DryMateCsv:
+        return DialogSeam::getOpenFileName(
+            parent, tr("Open dryMate-Vis Sampling File"), dir, tr("dryMate-Vis Sampling (*.csv *.CSV)"));
+    case FileKind::Project:
+        break;
+    }
+    return askProjectFile(parent, dir);
+}
+
 bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPath)
 {
-    QString caption = tr("Open Zelmatic Sampling File");
-    QString filter;
     QString detail;
+    FileKind kind = FileKind::ZelmaticCsv;
     switch (format) {
     case SamplingFormat::BinaryLog:
-        filter = tr("Zelmatic Sampling (*.log *.LOG)");
         detail = tr("Binary Zelmatic Data");
+        kind = FileKind::BinaryLog;
         break;
     case SamplingFormat::ZelmaticCsv:
-        filter = tr("Zelmatic Sampling (*.csv *.CSV)");
         detail = tr("CSV Zelmatic Data");
         break;
     case SamplingFormat::DryMateCsv:
-        caption = tr("Open dryMate-Vis Sampling File");
-        filter = tr("dryMate-Vis Sampling (*.csv *.CSV)");
         detail = tr("CSV dryMate-Vis Data");
+        kind = FileKind::DryMateCsv;
         break;
     }
-    const QString path
-        = givenPath.isEmpty() ? DialogSeam::getOpenFileName(dialogParent, caption, m_importDir, filter) : givenPath;
+    const QString path = givenPath.isEmpty() ? askSamplingFile(kind, dialogParent, m_importDir) : givenPath;
     if (path.isEmpty())
         return false;
     const QString notAFile = SafeFile::notRegularFileReason(path);
