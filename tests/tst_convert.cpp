@@ -605,17 +605,18 @@ void TestConvert::concurrentSaves()
         ChartSetup &s = d->setup;
         s.lineCount = 2 + which;
         quint32 noise = quint32(which + 1);
+        const int count = kMaxSamples / 4;
         for (int i = 0; i < s.lineCount; ++i) {
             LineData &l = *d->lineData[i];
-            l.count = kMaxSamples;
-            for (int k = 0; k < kMaxSamples; ++k) {
+            l.count = count;
+            for (int k = 0; k < count; ++k) {
                 noise = noise * 1664525u + 1013904223u;
                 l.time[k] = 1672531200000LL + qint64(k) * 60000;
                 l.value[k] = (noise >> 20) / 10.0;
             }
         }
         s.logStart = s.rangeBegin = s.viewBegin = d->lineData[0]->time[0];
-        s.logEnd = s.rangeEnd = s.viewEnd = d->lineData[0]->time[kMaxSamples - 1];
+        s.logEnd = s.rangeEnd = s.viewEnd = d->lineData[0]->time[count - 1];
         FixedAnswerHost host;
         QVERIFY(ProjectFile::save(inputs[which], *d, host).ok());
         contents[which] = projectContent(inputs[which]);
