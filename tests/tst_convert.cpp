@@ -19,8 +19,8 @@
 #include <QTemporaryDir>
 #include <QtTest>
 #include <cmath>
-#include <sys/stat.h>
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -528,7 +528,8 @@ void TestConvert::saveSurvivesKill()
     // temporary file appears, or the old backup goes. Returns the milliseconds
     // from then to the converter's end (or to `stop` ms after the start).
     const QStringList before { "a.bak", "a.gpx", "input.gpx" };
-    const auto listing = [this] { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
+    const auto listing
+        = [this] { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     const auto startAndWatch = [&](QProcess &p, qint64 stop) -> qint64 {
         p.start(converter(), { "--format", "gpx", input, project });
         if (!p.waitForStarted())
@@ -563,7 +564,8 @@ void TestConvert::saveSurvivesKill()
     const QStringList mine { "a.bak", "a.gpx", "input.gpx" };
     const auto replaceable = [&](const QString &f) {
         const QString at = path(f);
-        return at.startsWith(SafeFile::temporaryPrefix(project)) || at.startsWith(SafeFile::temporaryPrefix(backup));
+        return at.startsWith(SafeFile::temporaryPrefix(project))
+            || at.startsWith(SafeFile::temporaryPrefix(backup));
     };
     const int kills = 20;
     int interrupted = 0;
@@ -635,8 +637,9 @@ void TestConvert::concurrentSaves()
         const QByteArray now = projectContent(project);
         QVERIFY2(now == contents[0] || now == contents[1], qPrintable(QString("round %1").arg(round)));
         const QByteArray saved = projectContent(backup);
-        QVERIFY(round == 0 ? fileBytes(backup) == "an old project" || saved == contents[0] || saved == contents[1]
-                           : saved == contents[0] || saved == contents[1]);
+        QVERIFY(round == 0
+                ? fileBytes(backup) == "an old project" || saved == contents[0] || saved == contents[1]
+                : saved == contents[0] || saved == contents[1]);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), mine);
     }
 }

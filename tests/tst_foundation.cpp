@@ -341,16 +341,32 @@ void TestFoundation::switchingLinesMarksModified()
 void TestFoundation::newOrOpenWithoutResultKeepsProject_data()
 {
     QTest::addColumn<QString>("request"); // new or open
-    QTest::addColumn<QString>("button");  // of the import chooser; empty: cancelled
-    QTest::addColumn<QString>("file");    // in examples/ or "tmp:"; empty: the dialog cancelled
+    QTest::addColumn<QString>("button"); // of the import chooser; empty: cancelled
+    QTest::addColumn<QString>("file"); // in examples/ or "tmp:"; empty: the dialog cancelled
     QTest::addColumn<QString>("message"); // the last one shown
-    QTest::newRow("import chooser cancelled") << "new" << "" << "" << "";
-    QTest::newRow("import file dialog cancelled") << "new" << "buttonImportCSV" << "" << "";
-    QTest::newRow("import refused") << "new" << "buttonImportBIN" << "zelmatic_wintergarten.csv"
+    QTest::newRow("import chooser cancelled") << "new"
+                                              << ""
+                                              << ""
+                                              << "";
+    QTest::newRow("import file dialog cancelled") << "new"
+                                                  << "buttonImportCSV"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("import refused") << "new"
+                                    << "buttonImportBIN"
+                                    << "zelmatic_wintergarten.csv"
                                     << "File is no Zelmatic sampling!";
-    QTest::newRow("open dialog cancelled") << "open" << "" << "" << "";
-    QTest::newRow("open refused") << "open" << "" << "tmp:broken.gpx" << "File is no Trendolyx project!";
-    QTest::newRow("open a FIFO") << "open" << "" << "tmp:fifo.gpx"
+    QTest::newRow("open dialog cancelled") << "open"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("open refused") << "open"
+                                  << ""
+                                  << "tmp:broken.gpx"
+                                  << "File is no Trendolyx project!";
+    QTest::newRow("open a FIFO") << "open"
+                                 << ""
+                                 << "tmp:fifo.gpx"
                                  << "\"fifo.gpx\" is not a regular file and cannot be opened.";
 }
 
@@ -538,10 +554,10 @@ void TestFoundation::drops_data()
     QTest::newRow("a folder") << "tmp:folder" << 0
                               << "\"folder\" is a folder. Drop a project or a sampling file from it.";
     // Reading a FIFO would block; the project on screen would already be gone.
-    QTest::newRow("a FIFO named .csv") << "tmp:fifo.csv" << 0
-                                       << "\"fifo.csv\" is not a regular file and cannot be opened.";
-    QTest::newRow("a FIFO named .gpx") << "tmp:fifo.gpx" << 0
-                                       << "\"fifo.gpx\" is not a regular file and cannot be opened.";
+    QTest::newRow("a FIFO named .csv")
+        << "tmp:fifo.csv" << 0 << "\"fifo.csv\" is not a regular file and cannot be opened.";
+    QTest::newRow("a FIFO named .gpx")
+        << "tmp:fifo.gpx" << 0 << "\"fifo.gpx\" is not a regular file and cannot be opened.";
     QTest::newRow("not a local file")
         << "http://example.org/a.csv" << 0
         << "Only files on this computer can be opened. Save the file first, then drop it from its folder.";

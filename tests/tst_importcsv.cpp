@@ -742,7 +742,8 @@ void TestImportCsv::exportGolden()
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 2, 3 }));
     QCOMPARE(exported(doc, kJuly1Berlin10 + 60000, kJuly1Berlin10 + 120000),
         QByteArray("Anlage 1\n"
-                   "Datum/Zeit;Temp;Feuchte;Au\xdf" "en\n"
+                   "Datum/Zeit;Temp;Feuchte;Au\xdf"
+                   "en\n"
                    "01.07.2024 10:01:00;22.50;;2.0\n"
                    "01.07.2024 10:02:00;-3.254;57.6;1013.25\n"));
 
@@ -767,7 +768,8 @@ void TestImportCsv::exportRoundTrip()
     // floating point, read back exactly.
     ChartData doc;
     const int n = 20;
-    const double odd[] = { 6.96, 0.1 + 0.2, 1e-7, 1.5e20, -0.0, 123456789.123, 5e-324, 1.7976931348623157e308 };
+    const double odd[]
+        = { 6.96, 0.1 + 0.2, 1e-7, 1.5e20, -0.0, 123456789.123, 5e-324, 1.7976931348623157e308 };
     QList<double> a, b, c;
     for (int k = 0; k < n; ++k) {
         a << (k % 7 == 3 ? M : -20.0 + k * 1.37);
@@ -801,8 +803,11 @@ void TestImportCsv::exportRoundTrip()
             QCOMPARE(back.lineData[j]->time[k], doc.lineData[j]->time[k]);
             const double v = doc.lineData[j]->value[k], w = back.lineData[j]->value[k];
             QVERIFY2(isMissingValue(v) ? isMissingValue(w) : std::memcmp(&v, &w, sizeof v) == 0,
-                qPrintable(QStringLiteral("line %1 sample %2: %3 read back as %4").arg(j).arg(k).arg(v, 0, 'g', 17).arg(
-                    w, 0, 'g', 17)));
+                qPrintable(QStringLiteral("line %1 sample %2: %3 read back as %4")
+                               .arg(j)
+                               .arg(k)
+                               .arg(v, 0, 'g', 17)
+                               .arg(w, 0, 'g', 17)));
         }
     }
 }

@@ -18,8 +18,8 @@
 #include <QtTest>
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <grp.h>
+#include <memory>
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
@@ -137,8 +137,7 @@ QStringList listing(const QString &folder)
 
 // Runs f in a child process as the unprivileged user nobody; its exit status,
 // or -1 when the user could not be changed.
-template <class F>
-int asNobody(F f)
+template <class F> int asNobody(F f)
 {
     const pid_t child = fork();
     if (child == 0) {
@@ -818,7 +817,8 @@ void TestProject::everyFailingStepKeepsProject()
     const QByteArray newContent = savedContent(path);
     QVERIFY(!newContent.isEmpty());
     const QList<Call> all = calls;
-    QVERIFY(all.size() >= 14); // check, two creates, writes, syncs, closes, renames, folder syncs, the copy's reads
+    QVERIFY(all.size()
+        >= 14); // check, two creates, writes, syncs, closes, renames, folder syncs, the copy's reads
 
     using S = SafeFile::Step;
     const QString backupPrefix = SafeFile::temporaryPrefix(backup);
@@ -851,16 +851,24 @@ void TestProject::everyFailingStepKeepsProject()
 void TestProject::temporaryFilesAreOurs_data()
 {
     QTest::addColumn<QString>("plant"); // beside a.gpx
-    QTest::addColumn<QString>("how");   // file, link, held
+    QTest::addColumn<QString>("how"); // file, link, held
     QTest::addColumn<bool>("kept");
-    QTest::newRow("user's own a.gpx.tmp") << "a.gpx.tmp" << "file" << true;
-    QTest::newRow("user's own a.bak.tmp") << "a.bak.tmp" << "file" << true;
-    QTest::newRow("link at the old temporary name") << "a.gpx.tmp" << "link" << true;
-    QTest::newRow("link in our naming") << ".a.gpx.trendolyx-abcdefgh" << "link" << true;
-    QTest::newRow("leftover of a killed save") << ".a.gpx.trendolyx-abcdefgh" << "file" << false;
-    QTest::newRow("leftover of the backup") << ".a.bak.trendolyx-abcdefgh" << "file" << false;
-    QTest::newRow("file of a save still running") << ".a.gpx.trendolyx-abcdefgh" << "held" << true;
-    QTest::newRow("not quite our naming") << ".a.gpx.trendolyx-abcdefg" << "file" << true;
+    QTest::newRow("user's own a.gpx.tmp") << "a.gpx.tmp"
+                                          << "file" << true;
+    QTest::newRow("user's own a.bak.tmp") << "a.bak.tmp"
+                                          << "file" << true;
+    QTest::newRow("link at the old temporary name") << "a.gpx.tmp"
+                                                    << "link" << true;
+    QTest::newRow("link in our naming") << ".a.gpx.trendolyx-abcdefgh"
+                                        << "link" << true;
+    QTest::newRow("leftover of a killed save") << ".a.gpx.trendolyx-abcdefgh"
+                                               << "file" << false;
+    QTest::newRow("leftover of the backup") << ".a.bak.trendolyx-abcdefgh"
+                                            << "file" << false;
+    QTest::newRow("file of a save still running") << ".a.gpx.trendolyx-abcdefgh"
+                                                  << "held" << true;
+    QTest::newRow("not quite our naming") << ".a.gpx.trendolyx-abcdefg"
+                                          << "file" << true;
 }
 
 // What a save removes is its own: files and links the user made, whatever their
@@ -911,8 +919,8 @@ void TestProject::temporaryFilesAreOurs()
 void TestProject::linkChains_data()
 {
     QTest::addColumn<QStringList>("links"); // "name>target" in order, relative to the folder
-    QTest::addColumn<QString>("project");   // the name saved
-    QTest::addColumn<QString>("real");      // the file that must hold the project
+    QTest::addColumn<QString>("project"); // the name saved
+    QTest::addColumn<QString>("real"); // the file that must hold the project
     QTest::newRow("one link") << QStringList { "p.gpx>real/x.gpx" } << "p.gpx"
                               << "real/x.gpx";
     QTest::newRow("chain of two") << QStringList { "mid/l2.gpx>../real/x.gpx", "p.gpx>mid/l2.gpx" } << "p.gpx"
@@ -952,7 +960,8 @@ void TestProject::linkChains()
         const QString name = l.section(QLatin1Char('>'), 0, 0);
         QString target = l.section(QLatin1Char('>'), 1);
         target.replace(QLatin1Char('@'), tmp.path());
-        QCOMPARE(symlink(QFile::encodeName(target).constData(), QFile::encodeName(tmp.filePath(name)).constData()),
+        QCOMPARE(
+            symlink(QFile::encodeName(target).constData(), QFile::encodeName(tmp.filePath(name)).constData()),
             0);
     }
     auto doc = newDocument(tmp.path());
@@ -1010,7 +1019,7 @@ void TestProject::readOnlyProjectRefused()
 void TestProject::fullDiskKeepsProject_data()
 {
     QTest::addColumn<QString>("options"); // of the file system
-    QTest::addColumn<int>("fillers");     // files made after the project
+    QTest::addColumn<int>("fillers"); // files made after the project
     QTest::newRow("no file can be made") << "size=1m,nr_inodes=8" << 100;
     QTest::newRow("no room for the new project") << "size=256k,nr_inodes=64" << 0;
 }

@@ -31,12 +31,13 @@ protected:
             auto *dialog = qobject_cast<QPrintDialog *>(static_cast<QChildEvent *>(event)->child());
             if (dialog && !dialog->property("txPdfSuffix").toBool()) {
                 dialog->setProperty("txPdfSuffix", true);
-                connect(dialog, QOverload<QPrinter *>::of(&QPrintDialog::accepted), this, [](QPrinter *printer) {
-                    const QString name = printer->outputFileName();
-                    if (printer->outputFormat() == QPrinter::PdfFormat && !name.isEmpty()
-                        && QFileInfo(name).suffix().isEmpty())
-                        printer->setOutputFileName(name + QStringLiteral(".pdf"));
-                });
+                connect(
+                    dialog, QOverload<QPrinter *>::of(&QPrintDialog::accepted), this, [](QPrinter *printer) {
+                        const QString name = printer->outputFileName();
+                        if (printer->outputFormat() == QPrinter::PdfFormat && !name.isEmpty()
+                            && QFileInfo(name).suffix().isEmpty())
+                            printer->setOutputFileName(name + QStringLiteral(".pdf"));
+                    });
             }
         }
         return QObject::eventFilter(watched, event);

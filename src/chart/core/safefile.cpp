@@ -152,7 +152,7 @@ public:
     QString target;
     QByteArray targetName;
     QByteArray temporary; // ours, while not renamed
-    int lockFd = -1;      // holds the lock on the temporary file until it is gone
+    int lockFd = -1; // holds the lock on the temporary file until it is gone
     dev_t device = 0;
     ino_t inode = 0;
     bool inPlace = false;
@@ -199,8 +199,8 @@ void Replace::Private::clearLeftovers()
             continue;
         dev_t device;
         ino_t inode;
-        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path, device, inode)
-            && device == st.st_dev && inode == st.st_ino)
+        if (::flock(fd, LOCK_EX | LOCK_NB) == 0 && stillNamed(fd, path, device, inode) && device == st.st_dev
+            && inode == st.st_ino)
             ::unlink(path.constData());
         ::close(fd);
     }
@@ -219,8 +219,8 @@ bool Replace::Private::openTemporary(const struct stat *old)
         else
             // Never an existing file, never through a link; private until it has
             // the target's permissions.
-            fd = ::open(encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC,
-                old ? 0600 : 0666);
+            fd = ::open(
+                encoded.constData(), O_WRONLY | O_CREAT | O_EXCL | O_NOFOLLOW | O_CLOEXEC, old ? 0600 : 0666);
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
@@ -352,7 +352,8 @@ bool Replace::commit()
         cancel();
         return ok;
     }
-    if (!step(Step::Rename, d->target, true) || ::rename(d->temporary.constData(), d->targetName.constData()) != 0) {
+    if (!step(Step::Rename, d->target, true)
+        || ::rename(d->temporary.constData(), d->targetName.constData()) != 0) {
         cancel();
         return false;
     }

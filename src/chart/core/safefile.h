@@ -20,13 +20,13 @@ namespace SafeFile
 // The I/O steps of a replace, named for the test seam below.
 enum class Step {
     CheckTarget, // may the target be written (opened for writing, untouched)
-    Create,      // the temporary file, or the target itself in a locked folder
+    Create, // the temporary file, or the target itself in a locked folder
     Write,
-    Sync,        // the file's content to the disk
+    Sync, // the file's content to the disk
     Close,
     Rename,
-    SyncFolder,  // the rename to the disk
-    OpenSource,  // copy: open the file that is copied
+    SyncFolder, // the rename to the disk
+    OpenSource, // copy: open the file that is copied
     ReadSource,
 };
 
@@ -81,8 +81,8 @@ private:
 // Copies from over to with a Replace; to is never missing nor half copied.
 bool copyReplacing(const QString &from, const QString &to);
 
-// The name of temporary files for target without the unique part, and whether
-// name is one of them; for the cleanup of what killed saves left.
+// The name of temporary files of target without their unique ending: a hidden
+// name in target's folder, so that what a killed save left can be told as ours.
 QString temporaryPrefix(const QString &target);
 
 } // namespace SafeFile

@@ -326,8 +326,8 @@ static bool showsWallTime(int64_t s, const WallTime &t)
     if (!localtime_r(&time, &tm))
         return false;
 #endif
-    return tm.tm_year == t.year - 1900 && tm.tm_mon == t.month - 1 && tm.tm_mday == t.day && tm.tm_hour == t.hour
-        && tm.tm_min == t.minute && tm.tm_sec == t.second;
+    return tm.tm_year == t.year - 1900 && tm.tm_mon == t.month - 1 && tm.tm_mday == t.day
+        && tm.tm_hour == t.hour && tm.tm_min == t.minute && tm.tm_sec == t.second;
 }
 
 // The later of two instants that both show t (the hour repeated when the clocks

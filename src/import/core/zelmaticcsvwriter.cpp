@@ -231,7 +231,8 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
                 // The shortest text that reads back as the same number, never in
                 // exponent form, and with at least the line's decimals: the first
                 // row gives the line its decimals again on import.
-                const auto r = std::to_chars(p + 1, p + kFieldRoom - kMaxDecimals - 1, v, std::chars_format::fixed);
+                const auto r
+                    = std::to_chars(p + 1, p + kFieldRoom - kMaxDecimals - 1, v, std::chars_format::fixed);
                 if (r.ec == std::errc()) {
                     char *end = r.ptr;
                     const auto *dot = static_cast<const char *>(std::memchr(p + 1, '.', size_t(end - p - 1)));
