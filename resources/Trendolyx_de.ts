@@ -510,6 +510,10 @@ Zu viele Spalten.</translation>
         <source>Copy</source>
         <translation>Kopieren</translation>
     </message>
+<message>
+        <source>"%1" is not a regular file and cannot be opened.</source>
+        <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>

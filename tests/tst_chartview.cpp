@@ -1254,6 +1254,13 @@ void TestChartView::exportImage()
     QCOMPARE(doc.d->toolTip->chart(), doc.d->chart());
     QCOMPARE(doc.d->size(), QSize(1000, 707));
 
+    // A name typed without an extension gets ".png".
+    dialogs.script.sizes << QSize(100, 100);
+    dialogs.script.fileNames << dir.path() + QStringLiteral("/chart");
+    doc.d->s_exportImage();
+    QVERIFY(!QImage(dir.path() + QStringLiteral("/chart.png")).isNull());
+    QVERIFY(!QFileInfo::exists(dir.path() + QStringLiteral("/chart")));
+
     // A file that cannot be written.
     dialogs.script.shown.clear();
     dialogs.script.sizes << QSize(100, 100);
@@ -1291,6 +1298,11 @@ void TestChartView::exportCsv()
         const double v = back.lineData[1]->value[k];
         QVERIFY(k == 49 ? isMissingValue(v) : v == doc.d->lineData[2]->value[101 + k]);
     }
+
+    // A name typed without an extension gets ".csv".
+    dialogs.script.fileNames << dir.path() + QStringLiteral("/keller");
+    doc.d->s_exportCsv();
+    QVERIFY(back.loadZelmaticCsv(dir.path() + QStringLiteral("/keller.csv"), host).ok());
 
     // A folder that is not there: the message, and no file.
     dialogs.script.fileNames << dir.path() + QStringLiteral("/none/visible.csv");

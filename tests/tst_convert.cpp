@@ -1,8 +1,9 @@
 // The command-line converter, run as a program on the demo samplings and on
 // small fixtures: each format to a project and a summary, refused inputs, the
 // answers to the import's questions, legend texts, the PDF page and the PNG,
-// and a project save killed at many moments.
+// a project save killed at many moments and two saves of one project at once.
 #include "chart/core/projectfile.h"
+#include "chart/core/safefile.h"
 #include "importfixtures.h"
 
 #include <QCoreApplication>
@@ -19,6 +20,7 @@
 #include <QtTest>
 #include <cmath>
 #include <memory>
+#include <sys/stat.h>
 
 namespace
 {
@@ -99,6 +101,7 @@ private slots:
     void windowRefused_data();
     void windowRefused();
     void saveSurvivesKill();
+    void concurrentSaves();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -259,6 +262,12 @@ void TestConvert::refused_data()
                                     << "Error in CSV line 2 !\nToo many columns." << QString();
     QTest::newRow("missing file") << QByteArray() << QStringList {} << "out.gpx"
                                   << "Error reading file!" << QString();
+    // Read, each would block the converter for good.
+    for (const char *name : { "x.csv", "x.gpx", "x.LOG" })
+        QTest::newRow(qPrintable(QStringLiteral("a FIFO named %1").arg(name)))
+            << QByteArray() << QStringList {} << "out.json"
+            << QStringLiteral("\"%1\" is not a regular file and cannot be opened.").arg(name)
+            << QStringLiteral("fifo:") + name;
 }
 
 // A refused input says why as the program would, and leaves no output.
@@ -270,7 +279,10 @@ void TestConvert::refused()
     QFETCH(QString, message);
     QFETCH(QString, input);
 
-    input = path(input.isEmpty() ? QStringLiteral("input.dat") : input);
+    const bool fifo = input.startsWith(QLatin1String("fifo:"));
+    input = path(input.isEmpty() ? QStringLiteral("input.dat") : input.mid(fifo ? 5 : 0));
+    if (fifo)
+        QCOMPARE(mkfifo(QFile::encodeName(input).constData(), 0600), 0);
     if (!content.isEmpty())
         writeFile(input, content);
     const Run r = convert(options + QStringList { input, path(output) });
@@ -764,12 +776,14 @@ void TestConvert::saveSurvivesKill()
     // temporary file appears, or the old backup goes. Returns the milliseconds
     // from then to the converter's end (or to `stop` ms after the start).
     const QStringList before { "a.bak", "a.gpx", "input.gpx" };
+    const auto listing
+        = [this] { return QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name); };
     const auto startAndWatch = [&](QProcess &p, qint64 stop) -> qint64 {
         p.start(converter(), { "--format", "gpx", input, project });
         if (!p.waitForStarted())
             return -1;
         while (!p.waitForFinished(1))
-            if (QDir(m_dir->path()).entryList(QDir::Files) != before || fileBytes(backup) != "an older backup")
+            if (listing() != before || fileBytes(backup) != "an older backup")
                 break;
         QElapsedTimer save;
         save.start();
@@ -796,7 +810,11 @@ void TestConvert::saveSurvivesKill()
     QCOMPARE(fileBytes(backup), oldProject);
 
     const QStringList mine { "a.bak", "a.gpx", "input.gpx" };
-    const QStringList replaceable { ProjectFile::temporaryName("a.bak"), ProjectFile::temporaryName("a.gpx") };
+    const auto replaceable = [&](const QString &f) {
+        const QString at = path(f);
+        return at.startsWith(SafeFile::temporaryPrefix(project))
+            || at.startsWith(SafeFile::temporaryPrefix(backup));
+    };
     const int kills = 20;
     int interrupted = 0;
     for (int i = 0; i < kills; ++i) {
@@ -811,18 +829,67 @@ void TestConvert::saveSurvivesKill()
         const QByteArray nowBackup = fileBytes(backup);
         QVERIFY2(nowBackup == oldBackup || nowBackup == oldProject,
             qPrintable(QString("backup broken by a kill %1 ms into the save").arg(delay)));
-        for (const QString &f : QDir(m_dir->path()).entryList(QDir::Files))
-            QVERIFY2(mine.contains(f) || replaceable.contains(f), qPrintable("left behind: " + f));
+        for (const QString &f : listing())
+            QVERIFY2(mine.contains(f) || replaceable(f), qPrintable("left behind: " + f));
     }
     QVERIFY2(interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
     qInfo("%d of %d kills interrupted a save of %lld ms", interrupted, kills, saveTime);
 
-    // The next save replaces whatever the killed ones left.
+    // The next save clears whatever the killed ones left.
     QVERIFY(putFile(project, oldProject));
     QCOMPARE(convert({ "--format", "gpx", input, project }).code, 0);
     QCOMPARE(projectContent(project), newContent);
     QCOMPARE(fileBytes(backup), oldProject);
-    QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files), mine);
+    QCOMPARE(listing(), mine);
+}
+
+// Two converters save one project at once, again and again: each writes a
+// whole file, the last rename wins, and both say they saved.
+void TestConvert::concurrentSaves()
+{
+    const QString inputs[2] = { path("one.gpx"), path("two.gpx") };
+    QByteArray contents[2];
+    for (int which = 0; which < 2; ++which) {
+        // Noisy values, so that each save takes a while and the two overlap.
+        std::unique_ptr<ChartData> d(new ChartData);
+        ChartSetup &s = d->setup;
+        s.lineCount = 2 + which;
+        quint32 noise = quint32(which + 1);
+        const int count = kMaxSamples / 4;
+        for (int i = 0; i < s.lineCount; ++i) {
+            LineData &l = *d->lineData[i];
+            l.count = count;
+            for (int k = 0; k < count; ++k) {
+                noise = noise * 1664525u + 1013904223u;
+                l.time[k] = 1672531200000LL + qint64(k) * 60000;
+                l.value[k] = (noise >> 20) / 10.0;
+            }
+        }
+        s.logStart = s.rangeBegin = s.viewBegin = d->lineData[0]->time[0];
+        s.logEnd = s.rangeEnd = s.viewEnd = d->lineData[0]->time[count - 1];
+        FixedAnswerHost host;
+        QVERIFY(ProjectFile::save(inputs[which], *d, host).ok());
+        contents[which] = projectContent(inputs[which]);
+    }
+    const QString project = path("p.gpx"), backup = path("p.bak");
+    QVERIFY(putFile(project, "an old project"));
+    const QStringList mine { "one.gpx", "p.bak", "p.gpx", "two.gpx" };
+    for (int round = 0; round < 40; ++round) {
+        QProcess p[2];
+        for (int which = 0; which < 2; ++which)
+            p[which].start(converter(), { "--format", "gpx", inputs[which], project });
+        for (int which = 0; which < 2; ++which) {
+            QVERIFY(p[which].waitForFinished(120000));
+            QVERIFY2(p[which].exitCode() == 0, qPrintable(p[which].readAllStandardError()));
+        }
+        const QByteArray now = projectContent(project);
+        QVERIFY2(now == contents[0] || now == contents[1], qPrintable(QString("round %1").arg(round)));
+        const QByteArray saved = projectContent(backup);
+        QVERIFY(round == 0
+                ? fileBytes(backup) == "an old project" || saved == contents[0] || saved == contents[1]
+                : saved == contents[0] || saved == contents[1]);
+        QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), mine);
+    }
 }
 
 QTEST_MAIN(TestConvert)

@@ -19,6 +19,7 @@
 #include <cmath>
 #include <cstring>
 #include <limits>
+#include <sys/stat.h>
 
 class TestFoundation : public QObject
 {
@@ -41,7 +42,8 @@ private slots:
     void unsavedProjectKeepsRequest_data();
     void unsavedProjectKeepsRequest();
     void switchingLinesMarksModified();
-    void cancelledChooserLeavesNoProject();
+    void newOrOpenWithoutResultKeepsProject_data();
+    void newOrOpenWithoutResultKeepsProject();
     void newProjectImports_data();
     void newProjectImports();
     void chooserCodes_data();
@@ -272,16 +274,27 @@ void TestFoundation::unsavedProjectKeepsRequest_data()
 }
 
 // "Save changes?" -> Yes, then the name dialog cancelled: the exit, New or Open
-// that asked is abandoned with the project as it was.
+// that asked is abandoned with the project as it was. New and Open ask for
+// their file first.
 void TestFoundation::unsavedProjectKeepsRequest()
 {
     QFETCH(QString, request);
     const QString dir = QDir::tempPath();
+    const QString examples = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
     w.s_newProject(true);
     TXChartClass *doc = w.document();
     dialogs.script.answers << QMessageBox::Yes;
+    if (request == "new") {
+        dialogs.script.fileNames << examples + QStringLiteral("zelmatic_wintergarten.csv");
+        QTimer::singleShot(0, [] {
+            if (auto *chooser = qobject_cast<ImportDialogClass *>(QApplication::activeModalWidget()))
+                chooser->findChild<QToolButton *>(QStringLiteral("buttonImportCSV"))->click();
+        });
+    } else if (request == "open") {
+        dialogs.script.fileNames << examples + QStringLiteral("demo.gpx");
+    }
     // Whatever window a wrong path opens is closed, so a fault cannot hang here.
     QTimer guard;
     QObject::connect(&guard, &QTimer::timeout, [] {
@@ -299,8 +312,10 @@ void TestFoundation::unsavedProjectKeepsRequest()
     QVERIFY(w.isVisible());
     QVERIFY(w.isWindowModified());
     QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx - Noname [*]"));
-    QCOMPARE(dialogs.script.shown.size(), 2); // the question and the name dialog, nothing more
-    QCOMPARE(dialogs.script.shown[1].kind, DialogSeam::Shown::SaveFile);
+    // The file asked for, the question and the name dialog, nothing more.
+    QCOMPARE(dialogs.script.shown.size(), request == "exit" ? 2 : 3);
+    QCOMPARE(dialogs.script.shown.last().kind, DialogSeam::Shown::SaveFile);
+    QCOMPARE(dialogs.script.shown[dialogs.script.shown.size() - 2].kind, DialogSeam::Shown::Question);
 }
 
 // Showing or hiding a line changes the record a project stores.
@@ -323,23 +338,95 @@ void TestFoundation::switchingLinesMarksModified()
     QCOMPARE(dialogs.script.shown.last().text, QStringLiteral("Save changes before closing the project?"));
 }
 
-void TestFoundation::cancelledChooserLeavesNoProject()
+void TestFoundation::newOrOpenWithoutResultKeepsProject_data()
 {
+    QTest::addColumn<QString>("request"); // new or open
+    QTest::addColumn<QString>("button"); // of the import chooser; empty: cancelled
+    QTest::addColumn<QString>("file"); // in examples/ or "tmp:"; empty: the dialog cancelled
+    QTest::addColumn<QString>("message"); // the last one shown
+    QTest::newRow("import chooser cancelled") << "new"
+                                              << ""
+                                              << ""
+                                              << "";
+    QTest::newRow("import file dialog cancelled") << "new"
+                                                  << "buttonImportCSV"
+                                                  << ""
+                                                  << "";
+    QTest::newRow("import refused") << "new"
+                                    << "buttonImportBIN"
+                                    << "zelmatic_wintergarten.csv"
+                                    << "File is no Zelmatic sampling!";
+    QTest::newRow("open dialog cancelled") << "open"
+                                           << ""
+                                           << ""
+                                           << "";
+    QTest::newRow("open refused") << "open"
+                                  << ""
+                                  << "tmp:broken.gpx"
+                                  << "File is no Trendolyx project!";
+    QTest::newRow("open a FIFO") << "open"
+                                 << ""
+                                 << "tmp:fifo.gpx"
+                                 << "\"fifo.gpx\" is not a regular file and cannot be opened.";
+}
+
+// New or Open that ends without a new document leaves the project on screen as
+// it was, unsaved changes included; the save question comes only once the file
+// is chosen, and No to it does not lose the project when the new file fails.
+void TestFoundation::newOrOpenWithoutResultKeepsProject()
+{
+    QFETCH(QString, request);
+    QFETCH(QString, button);
+    QFETCH(QString, file);
+    QFETCH(QString, message);
+    const QString examples = qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/");
+    QTemporaryDir tmp;
     const QString dir = QDir::tempPath();
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
-    QTimer::singleShot(0, [] {
-        auto *chooser = qobject_cast<ImportDialogClass *>(QApplication::activeModalWidget());
-        QVERIFY(chooser);
-        QCOMPARE(chooser->windowTitle(), QStringLiteral("Import Data..."));
-        chooser->reject();
-    });
-    w.s_newProject();
-    QVERIFY(!w.document());
-    QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx [*]"));
-    QVERIFY(!w.isWindowModified());
-    QVERIFY(!w.form()->actionClose->isEnabled());
-    QVERIFY(dialogs.script.shown.isEmpty());
+    w.openDroppedFile(examples + QStringLiteral("zelmatic_wintergarten.csv"));
+    TXChartClass *doc = w.document();
+    QVERIFY(doc && w.isWindowModified());
+    const QString title = w.windowTitle();
+
+    if (file.startsWith(QLatin1String("tmp:"))) {
+        const QString path = tmp.filePath(file.mid(4));
+        if (file.contains(QLatin1String("fifo")))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
+        else
+            writeFile(path, "not a project");
+        dialogs.script.fileNames << path;
+    } else if (!file.isEmpty()) {
+        dialogs.script.fileNames << examples + file;
+    }
+    dialogs.script.answers << QMessageBox::No;
+    if (request == QLatin1String("new")) {
+        QTimer::singleShot(0, [button] {
+            auto *chooser = qobject_cast<ImportDialogClass *>(QApplication::activeModalWidget());
+            QVERIFY(chooser);
+            if (button.isEmpty())
+                chooser->reject();
+            else
+                chooser->findChild<QToolButton *>(button)->click();
+        });
+        w.s_newProject();
+    } else {
+        w.s_openProject();
+    }
+    QCoreApplication::processEvents(); // the side panel's widgets show in the next pass
+
+    QCOMPARE(w.document(), doc);
+    QCOMPARE(w.form()->scrollArea->widget(), static_cast<QWidget *>(doc));
+    QCOMPARE(w.windowTitle(), title);
+    QVERIFY(w.isWindowModified());
+    QVERIFY(w.form()->actionClose->isEnabled());
+    QCOMPARE(doc->lineCheck[0]->parentWidget(), w.form()->gridSetup->parentWidget());
+    QVERIFY(doc->lineCheck[0]->isVisibleTo(&w));
+    if (!message.isEmpty())
+        QCOMPARE(dialogs.texts().last(), message);
+    // Asked only when there was a file to read instead.
+    const bool asked = dialogs.texts().contains(QStringLiteral("Save changes before closing the project?"));
+    QCOMPARE(asked, !file.isEmpty() && !file.contains(QLatin1String("fifo")));
 }
 
 void TestFoundation::newProjectImports_data()
@@ -371,10 +458,11 @@ void TestFoundation::newProjectImports()
         QVERIFY(chooser);
         chooser->findChild<QToolButton *>(button)->click();
     });
+    const QString title = w.windowTitle();
     w.s_newProject();
     if (lines == 0) {
         QVERIFY(!w.document());
-        QCOMPARE(w.windowTitle(), QStringLiteral("Trendolyx [*]"));
+        QCOMPARE(w.windowTitle(), title);
         QCOMPARE(dialogs.script.shown.last().kind, DialogSeam::Shown::Warning);
         return;
     }
@@ -467,6 +555,11 @@ void TestFoundation::drops_data()
         << "\"notes.txt\" cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).";
     QTest::newRow("a folder") << "tmp:folder" << 0
                               << "\"folder\" is a folder. Drop a project or a sampling file from it.";
+    // Reading a FIFO would block; the project on screen would already be gone.
+    QTest::newRow("a FIFO named .csv")
+        << "tmp:fifo.csv" << 0 << "\"fifo.csv\" is not a regular file and cannot be opened.";
+    QTest::newRow("a FIFO named .gpx")
+        << "tmp:fifo.gpx" << 0 << "\"fifo.gpx\" is not a regular file and cannot be opened.";
     QTest::newRow("not a local file")
         << "http://example.org/a.csv" << 0
         << "Only files on this computer can be opened. Save the file first, then drop it from its folder.";
@@ -486,6 +579,8 @@ void TestFoundation::drops()
         const QString path = tmp.filePath(file.mid(4));
         if (file.endsWith(QLatin1String("folder")))
             QVERIFY(QDir().mkdir(path));
+        else if (file.startsWith(QLatin1String("tmp:fifo")))
+            QCOMPARE(mkfifo(QFile::encodeName(path).constData(), 0600), 0);
         else if (file.endsWith(QLatin1String(".LOG")))
             QVERIFY(QFile::copy(examples + QStringLiteral("zelmatic_wintergarten.csv"), path));
         else

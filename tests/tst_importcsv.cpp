@@ -1,4 +1,5 @@
 // Zelmatic CSV samplings, local time, and their text dryMate companion set.
+#include "chart/core/samplingkind.h"
 #include "chart/txchartclass.h"
 #include "import/core/drymatecsvreader.h"
 #include "import/core/importtext.h"
@@ -134,6 +135,7 @@ private slots:
     void importerDialogs();
 
     void exportGolden();
+    void exportRoundTrip_data();
     void exportRoundTrip();
     void exportTexts_data();
     void exportTexts();
@@ -333,6 +335,19 @@ void TestImportCsv::localTime_data()
         << QByteArrayList { "06.10.2024 01:45:00", "06.10.2024 02:15:00", "06.10.2024 02:45:00",
                "06.10.2024 03:15:00" }
         << QList<qint64> { 1728141300, 1728143100, 1728143100, 1728144900 };
+    // The hour the clocks repeat in autumn: a second pass follows the first.
+    QTest::newRow("Berlin across the autumn change")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:00:00", "27.10.2024 02:30:00",
+               "27.10.2024 02:00:00", "27.10.2024 02:30:00", "27.10.2024 03:00:00" }
+        << QList<qint64> { 1729985400, 1729987200, 1729989000, 1729990800, 1729992600, 1729994400 };
+    QTest::newRow("Berlin, one pass through the repeated hour")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:30:00", "27.10.2024 03:30:00" }
+        << QList<qint64> { 1729985400, 1729989000, 1729996200 };
+    QTest::newRow("Berlin, a step back that is no clock change")
+        << QByteArray("Europe/Berlin") << QByteArrayList { "01.07.2024 12:00:00", "01.07.2024 11:00:00" }
+        << QList<qint64> { 1719828000, 1719824400 };
 }
 
 void TestImportCsv::localTime()
@@ -718,8 +733,8 @@ static QByteArray exported(const ChartData &doc, qint64 begin, qint64 end)
 
 void TestImportCsv::exportGolden()
 {
-    // Displayed lines only, the window's bounds included, each line's decimals,
-    // an empty field for a gap.
+    // Displayed lines only, the window's bounds included, each value exact with
+    // at least its line's decimals, an empty field for a gap.
     ChartData doc;
     fillDoc(doc, "Anlage 1", { "Temp", "Versteckt", "Feuchte", "Au\xdf" "en" },
         { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } }, { 2, 1, 0, 1 });
@@ -727,9 +742,10 @@ void TestImportCsv::exportGolden()
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 2, 3 }));
     QCOMPARE(exported(doc, kJuly1Berlin10 + 60000, kJuly1Berlin10 + 120000),
         QByteArray("Anlage 1\n"
-                   "Datum/Zeit;Temp;Feuchte;Au\xdf" "en\n"
+                   "Datum/Zeit;Temp;Feuchte;Au\xdf"
+                   "en\n"
                    "01.07.2024 10:01:00;22.50;;2.0\n"
-                   "01.07.2024 10:02:00;-3.25;58;1013.2\n"));
+                   "01.07.2024 10:02:00;-3.254;57.6;1013.25\n"));
 
     // Nothing displayed (a record from elsewhere): every line in use goes out.
     for (int j = 0; j < 4; ++j)
@@ -737,19 +753,32 @@ void TestImportCsv::exportGolden()
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 1, 2, 3 }));
 }
 
+void TestImportCsv::exportRoundTrip_data()
+{
+    QTest::addColumn<QDateTime>("start");
+    QTest::newRow("night summer time begins") << QDateTime(QDate(2024, 3, 31), QTime(0, 0));
+    QTest::newRow("night summer time ends") << QDateTime(QDate(2024, 10, 27), QTime(0, 0));
+}
+
 void TestImportCsv::exportRoundTrip()
 {
-    // Every 20 minutes over the night summer time begins, with gaps and decimals.
+    QFETCH(QDateTime, start);
+    // Every 20 minutes over a night the clocks change, with gaps and decimals;
+    // values with more digits than their line shows, and the awkward ones of binary
+    // floating point, read back exactly.
     ChartData doc;
     const int n = 20;
-    QList<double> a, b;
+    const double odd[]
+        = { 6.96, 0.1 + 0.2, 1e-7, 1.5e20, -0.0, 123456789.123, 5e-324, 1.7976931348623157e308 };
+    QList<double> a, b, c;
     for (int k = 0; k < n; ++k) {
         a << (k % 7 == 3 ? M : -20.0 + k * 1.37);
         b << (k == n - 1 ? M : 1000.0 / (k + 1));
+        c << odd[k % 8] * (k < 8 ? 1 : -1);
     }
-    fillDoc(doc, "Wintergarten", { "Temp Innen", "Feuchte" }, { a, b }, { 2, 3 });
-    const qint64 t0 = QDateTime(QDate(2024, 3, 31), QTime(0, 0)).toMSecsSinceEpoch();
-    for (int j = 0; j < 2; ++j)
+    fillDoc(doc, "Wintergarten", { "Temp Innen", "Feuchte", "Rest" }, { a, b, c }, { 2, 3, 1 });
+    const qint64 t0 = start.toMSecsSinceEpoch();
+    for (int j = 0; j < 3; ++j)
         for (int k = 0; k < n; ++k)
             doc.lineData[j]->time[k] = t0 + k * 1200000LL;
 
@@ -762,18 +791,23 @@ void TestImportCsv::exportRoundTrip()
     char sep = 0;
     QVERIFY(readZelmaticCsv(f, back, host, &sep).ok());
     QCOMPARE(sep, ';');
-    QCOMPARE(back.setup.lineCount, 2);
+    QCOMPARE(back.setup.lineCount, 3);
     QCOMPARE(fieldText(back.setup.lineName[0], 32), QStringLiteral("Temp Innen"));
     QCOMPARE(fieldText(back.setup.lineName[1], 32), QStringLiteral("Feuchte"));
     QCOMPARE(int(back.setup.lineDecimals[0]), 2);
     QCOMPARE(int(back.setup.lineDecimals[1]), 3);
-    for (int j = 0; j < 2; ++j) {
+    QCOMPARE(int(back.setup.lineDecimals[2]), 2); // 6.96 keeps its second decimal
+    for (int j = 0; j < 3; ++j) {
         QCOMPARE(back.lineData[j]->count, n);
         for (int k = 0; k < n; ++k) {
             QCOMPARE(back.lineData[j]->time[k], doc.lineData[j]->time[k]);
             const double v = doc.lineData[j]->value[k], w = back.lineData[j]->value[k];
-            QVERIFY2(isMissingValue(v) ? isMissingValue(w) : qAbs(v - w) <= 0.5 * std::pow(10.0, -(2 + j)),
-                qPrintable(QStringLiteral("line %1 sample %2: %3 read back as %4").arg(j).arg(k).arg(v).arg(w)));
+            QVERIFY2(isMissingValue(v) ? isMissingValue(w) : std::memcmp(&v, &w, sizeof v) == 0,
+                qPrintable(QStringLiteral("line %1 sample %2: %3 read back as %4")
+                               .arg(j)
+                               .arg(k)
+                               .arg(v, 0, 'g', 17)
+                               .arg(w, 0, 'g', 17)));
         }
     }
 }
@@ -798,6 +832,10 @@ void TestImportCsv::exportTexts_data()
     QTest::newRow("sensor title of a recording set")
         << QByteArray("SENSORWERTE") << QByteArrayList { "1", "2", "3", "4", "5", "6", "7" }
         << "SENSORWERTE Export" << QStringList { "1", "2", "3", "4", "5", "6", "7" };
+    // An empty first line would make the file a dryMate-VIS one.
+    QTest::newRow("empty title") << QByteArray() << QByteArrayList { "A" } << " " << QStringList { "A" };
+    QTest::newRow("title of control bytes only")
+        << QByteArray("\r\t") << QByteArrayList { "A" } << " " << QStringList { "A" };
 }
 
 void TestImportCsv::exportTexts()
@@ -813,7 +851,12 @@ void TestImportCsv::exportTexts()
     fillDoc(doc, title, names, values, {});
     ChartData back;
     ScriptedHost host;
-    QVERIFY(read(exported(doc, 0, kJuly1Berlin10 + 60000), back, host).ok());
+    const QByteArray csv = exported(doc, 0, kJuly1Berlin10 + 60000);
+    // Dropped or converted without a format, the file is taken for what it is.
+    const DropAction drop = dropAction(QStringLiteral("/x/export.csv"), false, csv.left(kKindHeadSize));
+    QCOMPARE(int(drop.kind), int(DropAction::Import));
+    QCOMPARE(int(drop.format), int(FileKind::ZelmaticCsv));
+    QVERIFY(read(csv, back, host).ok());
     QCOMPARE(fieldText(back.setup.title, 128), titleBack);
     QStringList got;
     for (int j = 0; j < back.setup.lineCount; ++j)

@@ -95,6 +95,7 @@ private slots:
     void intervals_data();
     void intervals();
     void localTimeWithoutDaylightSaving();
+    void autumnClockChange();
     void tooManySamples();
     void unreadableDatesSkipped();
     void importerDialogs();
@@ -375,6 +376,21 @@ void TestImportVis::localTimeWithoutDaylightSaving()
     tzset();
     QVERIFY(ok);
     QCOMPARE(doc.lineData[0]->time[0], 1719795600000LL); // 01.07.2024 10:00 at UTC+9
+}
+
+// The hour repeated when summer time ends, sampled every 30 minutes: both passes
+// in order, each half hour after the sample before.
+void TestImportVis::autumnClockChange()
+{
+    VisFile vis;
+    for (const char *t : { "01:30", "02:00", "02:30", "02:00", "02:30", "03:00" })
+        vis.samples << "27.10.2024;" + QByteArray(t) + ";21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
+    ChartData doc;
+    QVERIFY(read(vis, doc).ok());
+    QCOMPARE(doc.lineData[0]->count, 6);
+    QCOMPARE(doc.lineData[0]->time[0], 1729985400000LL); // 01:30 summer time
+    for (int k = 1; k < 6; ++k)
+        QCOMPARE(doc.lineData[0]->time[k] - doc.lineData[0]->time[k - 1], 1800000LL);
 }
 
 // One line more than the buffers hold gives the warning and the first 262144

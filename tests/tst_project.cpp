@@ -3,6 +3,7 @@
 // fail without touching the previous project, and the main window around them.
 #include "app/trendolyxclass.h"
 #include "chart/core/projectfile.h"
+#include "chart/core/safefile.h"
 #include "chart/txchartclass.h"
 #include "testsupport.h"
 #include "ui_Trendolyx.h"
@@ -17,8 +18,10 @@
 #include <QtTest>
 #include <csignal>
 #include <cstring>
-#include <memory>
 #include <grp.h>
+#include <memory>
+#include <sys/file.h>
+#include <sys/mount.h>
 #include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
@@ -117,6 +120,38 @@ bool writeFile(const QString &path, const QByteArray &bytes)
     return f.open(QIODevice::WriteOnly) && f.write(bytes) == bytes.size();
 }
 
+// The inner stream of a saved file with its save time cleared.
+QByteArray savedContent(const QString &path)
+{
+    QByteArray inner = qUncompress(readAll(path).mid(59));
+    if (inner.size() > 4 + 28)
+        std::memset(inner.data() + 4 + offsetof(ChartSetup, saveTime), 0, 4);
+    return inner;
+}
+
+// Everything in a folder, hidden files and dangling links included.
+QStringList listing(const QString &folder)
+{
+    return QDir(folder).entryList(QDir::Files | QDir::Hidden | QDir::System, QDir::Name);
+}
+
+// Runs f in a child process as the unprivileged user nobody; its exit status,
+// or -1 when the user could not be changed.
+template <class F> int asNobody(F f)
+{
+    const pid_t child = fork();
+    if (child == 0) {
+        const uid_t nobody = 65534;
+        if (setgroups(0, nullptr) != 0 || setgid(nobody) != 0 || setuid(nobody) != 0)
+            _exit(255);
+        _exit(f());
+    }
+    int status = 0;
+    if (child < 0 || waitpid(child, &status, 0) != child || !WIFEXITED(status) || WEXITSTATUS(status) == 255)
+        return -1;
+    return WEXITSTATUS(status);
+}
+
 std::unique_ptr<TXChartClass> newDocument(const QString &dir)
 {
     return std::make_unique<TXChartClass>(nullptr, &dir, &dir, nullptr);
@@ -155,6 +190,14 @@ private slots:
     void saveAsWithoutResultKeepsName_data();
     void saveAsWithoutResultKeepsName();
     void writableFileInLockedFolder();
+    void everyFailingStepKeepsProject();
+    void temporaryFilesAreOurs_data();
+    void temporaryFilesAreOurs();
+    void linkChains_data();
+    void linkChains();
+    void readOnlyProjectRefused();
+    void fullDiskKeepsProject_data();
+    void fullDiskKeepsProject();
     void mainWindowSaveAndReopen();
 };
 
@@ -282,7 +325,7 @@ void TestProject::backupOnOverwrite()
     QVERIFY(dialogs.script.shown.isEmpty());
     QCOMPARE(readAll(tmp.filePath(QStringLiteral("a.bak"))), first);
     QVERIFY(readAll(path) != first);
-    QCOMPARE(QDir(tmp.path()).entryList(QDir::Files), QStringList({ "a.bak", "a.gpx" }));
+    QCOMPARE(listing(tmp.path()), QStringList({ "a.bak", "a.gpx" }));
 }
 
 void TestProject::nameQuestions_data()
@@ -602,7 +645,7 @@ void TestProject::failedSaveKeepsOldFile()
         QVERIFY(writeFile(path, oldProjectBytes));
         QVERIFY(writeFile(ProjectFile::backupName(path), oldBackup));
     }
-    const QStringList before = QDir(folder).entryList(QDir::Files);
+    const QStringList before = listing(folder);
 
     auto doc = newDocument(tmp.path());
     fillDocument(*doc, 1, kMaxSamples, false); // a block far above the limit below
@@ -664,7 +707,7 @@ void TestProject::failedSaveKeepsOldFile()
         // The backup is either untouched or a copy of the previous project.
         const QByteArray backup = readAll(ProjectFile::backupName(path));
         QVERIFY(backup == oldBackup || backup == oldProjectBytes);
-        QCOMPARE(QDir(folder).entryList(QDir::Files), before); // no temporary file left
+        QCOMPARE(listing(folder), before); // no temporary file left
     }
 }
 
@@ -756,7 +799,289 @@ void TestProject::writableFileInLockedFolder()
     QVERIFY(ProjectFile::load(path, *reopened, host).ok());
     QCOMPARE(reopened->setup.lineCount, 2);
     QCOMPARE(std::memcmp(reopened->lineData[1], doc->lineData[1], sizeof(LineData)), 0);
-    QCOMPARE(QDir(folder).entryList(QDir::Files), QStringList { "a.gpx" }); // no temporary file, no backup
+    QCOMPARE(listing(folder), QStringList { "a.gpx" }); // no temporary file, no backup
+}
+
+// Each I/O step of a save fails in turn: before the project's rename the folder
+// holds the old project whole, after it the new one; the backup is the older
+// backup or the previous project; nothing else in the folder changes; a failure
+// of the project's own steps is told, one of the backup's is not.
+void TestProject::everyFailingStepKeepsProject()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("a.gpx"));
+    const QString backup = tmp.filePath(QStringLiteral("a.bak"));
+    ChartData previous;
+    fillDocument(previous, 1, 10, false);
+    const QByteArray oldBytes = oldProject(previous), oldBackup("an older backup");
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 3000, false);
+    const auto reset = [&] {
+        QVERIFY(writeFile(path, oldBytes));
+        QVERIFY(writeFile(backup, oldBackup));
+        QVERIFY(writeFile(tmp.filePath(QStringLiteral("other.txt")), "mine"));
+    };
+    reset();
+    const QStringList before = listing(tmp.path());
+
+    struct Call {
+        SafeFile::Step step;
+        QString path;
+    };
+    QList<Call> calls;
+    SafeFile::setFaultHook([&](SafeFile::Step step, const QString &p) {
+        calls.append({ step, p });
+        return 0;
+    });
+    doc->m_projectFile = path;
+    QVERIFY(doc->s_saveProject());
+    const QByteArray newContent = savedContent(path);
+    QVERIFY(!newContent.isEmpty());
+    const QList<Call> all = calls;
+    QVERIFY(all.size()
+        >= 14); // check, two creates, writes, syncs, closes, renames, folder syncs, the copy's reads
+
+    using S = SafeFile::Step;
+    const QString backupPrefix = SafeFile::temporaryPrefix(backup);
+    for (int failing = 0; failing < all.size(); ++failing) {
+        const Call &c = all[failing];
+        const bool ofBackup = c.step == S::OpenSource || c.step == S::ReadSource || c.path == backup
+            || c.path.startsWith(backupPrefix);
+        const QString what = QStringLiteral("step %1 (%2 of %3)").arg(failing).arg(int(c.step)).arg(c.path);
+        reset();
+        int seen = 0;
+        SafeFile::setFaultHook([&](SafeFile::Step, const QString &) { return seen++ == failing ? EIO : 0; });
+        ScriptedDialogs dialogs;
+        const bool saved = doc->s_saveProject();
+        SafeFile::setFaultHook(nullptr);
+
+        const bool renamed = ofBackup || c.step == S::SyncFolder;
+        QVERIFY2(saved == ofBackup, qPrintable(what));
+        QCOMPARE(dialogs.texts(), ofBackup ? QStringList() : QStringList { "Error while writing file!" });
+        if (renamed)
+            QVERIFY2(savedContent(path) == newContent, qPrintable(what));
+        else
+            QVERIFY2(readAll(path) == oldBytes, qPrintable(what));
+        const QByteArray nowBackup = readAll(backup);
+        QVERIFY2(nowBackup == oldBackup || nowBackup == oldBytes, qPrintable(what));
+        QCOMPARE(listing(tmp.path()), before);
+        QCOMPARE(readAll(tmp.filePath(QStringLiteral("other.txt"))), QByteArray("mine"));
+    }
+}
+
+void TestProject::temporaryFilesAreOurs_data()
+{
+    QTest::addColumn<QString>("plant"); // beside a.gpx
+    QTest::addColumn<QString>("how"); // file, link, held
+    QTest::addColumn<bool>("kept");
+    QTest::newRow("user's own a.gpx.tmp") << "a.gpx.tmp"
+                                          << "file" << true;
+    QTest::newRow("user's own a.bak.tmp") << "a.bak.tmp"
+                                          << "file" << true;
+    QTest::newRow("link at the old temporary name") << "a.gpx.tmp"
+                                                    << "link" << true;
+    QTest::newRow("link in our naming") << ".a.gpx.trendolyx-abcdefgh"
+                                        << "link" << true;
+    QTest::newRow("leftover of a killed save") << ".a.gpx.trendolyx-abcdefgh"
+                                               << "file" << false;
+    QTest::newRow("leftover of the backup") << ".a.bak.trendolyx-abcdefgh"
+                                            << "file" << false;
+    QTest::newRow("file of a save still running") << ".a.gpx.trendolyx-abcdefgh"
+                                                  << "held" << true;
+    QTest::newRow("not quite our naming") << ".a.gpx.trendolyx-abcdefg"
+                                          << "file" << true;
+}
+
+// What a save removes is its own: files and links the user made, whatever their
+// names, stay as they are, and a link is never written through.
+void TestProject::temporaryFilesAreOurs()
+{
+    QFETCH(QString, plant);
+    QFETCH(QString, how);
+    QFETCH(bool, kept);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("a.gpx"));
+    const QString planted = tmp.filePath(plant);
+    const QString victim = tmp.filePath(QStringLiteral("victim"));
+    QVERIFY(writeFile(victim, "precious"));
+    ChartData previous;
+    fillDocument(previous, 1, 10, false);
+    QVERIFY(writeFile(path, oldProject(previous)));
+    if (how == QLatin1String("link"))
+        QVERIFY(QFile::link(victim, planted));
+    else
+        QVERIFY(writeFile(planted, "user data"));
+    QFile held(planted);
+    if (how == QLatin1String("held")) {
+        QVERIFY(held.open(QIODevice::ReadOnly));
+        QCOMPARE(flock(held.handle(), LOCK_EX | LOCK_NB), 0);
+    }
+
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, 100, false);
+    FixedAnswerHost host;
+    for (int round = 0; round < 2; ++round)
+        QVERIFY(ProjectFile::save(path, *doc, host).ok());
+
+    QCOMPARE(readAll(victim), QByteArray("precious"));
+    QCOMPARE(QFileInfo(planted).isSymLink(), how == QLatin1String("link"));
+    QStringList expected { "a.bak", "a.gpx", "victim" };
+    if (kept) {
+        expected << plant;
+        if (how != QLatin1String("link"))
+            QCOMPARE(readAll(planted), QByteArray("user data"));
+    }
+    expected.sort();
+    QCOMPARE(listing(tmp.path()), expected);
+    auto reopened = newDocument(tmp.path());
+    QVERIFY(ProjectFile::load(path, *reopened, host).ok());
+}
+
+void TestProject::linkChains_data()
+{
+    QTest::addColumn<QStringList>("links"); // "name>target" in order, relative to the folder
+    QTest::addColumn<QString>("project"); // the name saved
+    QTest::addColumn<QString>("real"); // the file that must hold the project
+    QTest::newRow("one link") << QStringList { "p.gpx>real/x.gpx" } << "p.gpx"
+                              << "real/x.gpx";
+    QTest::newRow("chain of two") << QStringList { "mid/l2.gpx>../real/x.gpx", "p.gpx>mid/l2.gpx" } << "p.gpx"
+                                  << "real/x.gpx";
+    QTest::newRow("absolute link in a chain")
+        << QStringList { "mid/l2.gpx>@/real/x.gpx", "p.gpx>mid/l2.gpx" } << "p.gpx"
+        << "real/x.gpx";
+    // "lnk/.." is the folder above lnk's target, not the folder lnk is in.
+    QTest::newRow("dot-dot inside a linked folder")
+        << QStringList { "lnk>deep/a/b", "p.gpx>lnk/../x.gpx" } << "p.gpx"
+        << "deep/a/x.gpx";
+    QTest::newRow("chain to a file not there yet")
+        << QStringList { "mid/l2.gpx>../real/new.gpx", "p.gpx>mid/l2.gpx" } << "p.gpx"
+        << "real/new.gpx";
+    QTest::newRow("saved through a linked folder") << QStringList { "lnk>real" } << "lnk/x.gpx"
+                                                   << "real/x.gpx";
+}
+
+// Saving through links writes the real file at the end of the whole chain and
+// keeps every link a link.
+void TestProject::linkChains()
+{
+    QFETCH(QStringList, links);
+    QFETCH(QString, project);
+    QFETCH(QString, real);
+    QTemporaryDir tmp;
+    QDir dir(tmp.path());
+    for (const char *folder : { "real", "mid", "deep/a/b" })
+        QVERIFY(dir.mkpath(QLatin1String(folder)));
+    ChartData previous;
+    fillDocument(previous, 1, 10, false);
+    const QByteArray oldBytes = oldProject(previous);
+    QVERIFY(writeFile(tmp.filePath(QStringLiteral("real/x.gpx")), oldBytes));
+    QVERIFY(writeFile(tmp.filePath(QStringLiteral("deep/a/x.gpx")), oldBytes));
+    QVERIFY(writeFile(tmp.filePath(QStringLiteral("x.gpx")), "decoy"));
+    for (const QString &l : links) {
+        const QString name = l.section(QLatin1Char('>'), 0, 0);
+        QString target = l.section(QLatin1Char('>'), 1);
+        target.replace(QLatin1Char('@'), tmp.path());
+        QCOMPARE(
+            symlink(QFile::encodeName(target).constData(), QFile::encodeName(tmp.filePath(name)).constData()),
+            0);
+    }
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 100, false);
+    FixedAnswerHost host;
+    QVERIFY(ProjectFile::save(tmp.filePath(project), *doc, host).ok());
+
+    auto reopened = newDocument(tmp.path());
+    QVERIFY(ProjectFile::load(tmp.filePath(real), *reopened, host).ok());
+    QCOMPARE(reopened->setup.lineCount, 2);
+    for (const QString &l : links)
+        QVERIFY2(QFileInfo(tmp.filePath(l.section(QLatin1Char('>'), 0, 0))).isSymLink(), qPrintable(l));
+    QCOMPARE(readAll(tmp.filePath(QStringLiteral("x.gpx"))), QByteArray("decoy"));
+    if (real != QLatin1String("real/x.gpx"))
+        QCOMPARE(readAll(tmp.filePath(QStringLiteral("real/x.gpx"))), oldBytes);
+    if (real != QLatin1String("deep/a/x.gpx"))
+        QCOMPARE(readAll(tmp.filePath(QStringLiteral("deep/a/x.gpx"))), oldBytes);
+}
+
+// A project the user may not write is refused and left as it is, even in a
+// folder he may write (where a rename could replace it).
+void TestProject::readOnlyProjectRefused()
+{
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(QStringLiteral("a.gpx"));
+    ChartData previous;
+    fillDocument(previous, 1, 10, false);
+    const QByteArray oldBytes = oldProject(previous);
+    QVERIFY(writeFile(path, oldBytes));
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 1, 100, false);
+    FixedAnswerHost host;
+    const QFile::Permissions readOnly = QFile::ReadOwner | QFile::ReadGroup | QFile::ReadOther;
+    QVERIFY(QFile::setPermissions(path, readOnly));
+    int status;
+    if (geteuid() == 0) {
+        // Root writes anything: the owner is nobody, who owns the folder too.
+        QCOMPARE(chown(QFile::encodeName(tmp.path()).constData(), 65534, 65534), 0);
+        QCOMPARE(chown(QFile::encodeName(path).constData(), 65534, 65534), 0);
+        status = asNobody([&] {
+            const TaskResult r = ProjectFile::save(path, *doc, host);
+            return r.ok() ? 0 : r.message == QLatin1String("Error while writing file!") ? 1 : 2;
+        });
+        QVERIFY2(status >= 0, "could not run the save as an unprivileged user");
+    } else {
+        const TaskResult r = ProjectFile::save(path, *doc, host);
+        status = r.ok() ? 0 : r.message == QLatin1String("Error while writing file!") ? 1 : 2;
+    }
+    QCOMPARE(status, 1);
+    QCOMPARE(readAll(path), oldBytes);
+    QCOMPARE(QFileInfo(path).permissions() & 0x7077, readOnly);
+    QCOMPARE(listing(tmp.path()), QStringList { "a.gpx" });
+}
+
+void TestProject::fullDiskKeepsProject_data()
+{
+    QTest::addColumn<QString>("options"); // of the file system
+    QTest::addColumn<int>("fillers"); // files made after the project
+    QTest::newRow("no file can be made") << "size=1m,nr_inodes=8" << 100;
+    QTest::newRow("no room for the new project") << "size=256k,nr_inodes=64" << 0;
+}
+
+// A full disk refuses the save; the project stays, with no write in place.
+// Needs a file system of its own, that is root.
+void TestProject::fullDiskKeepsProject()
+{
+    QFETCH(QString, options);
+    QFETCH(int, fillers);
+    if (geteuid() != 0)
+        QSKIP("mounting a small file system needs root");
+    QTemporaryDir tmp;
+    const QByteArray mountPoint = QFile::encodeName(tmp.path());
+    if (mount("tmpfs", mountPoint.constData(), "tmpfs", 0, options.toLatin1().constData()) != 0)
+        QSKIP("no tmpfs can be mounted here");
+    struct Unmount {
+        QByteArray at;
+        ~Unmount() { umount2(at.constData(), MNT_DETACH); }
+    } unmount { mountPoint };
+    const QString path = tmp.filePath(QStringLiteral("a.gpx"));
+    ChartData previous;
+    fillDocument(previous, 1, 10, false);
+    const QByteArray oldBytes = oldProject(previous);
+    QVERIFY(writeFile(path, oldBytes));
+    for (int i = 0; i < fillers; ++i)
+        writeFile(tmp.filePath(QStringLiteral("f%1").arg(i)), "x");
+    const QStringList before = listing(tmp.path());
+
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 4, kMaxSamples, false); // far more than the room left
+    ScriptedDialogs dialogs;
+    doc->m_projectFile = path;
+    QVERIFY(!doc->s_saveProject());
+    QCOMPARE(dialogs.texts(), QStringList { "Error while writing file!" });
+    QCOMPARE(readAll(path), oldBytes);
+    QStringList after = listing(tmp.path());
+    // The backup of the previous project may have fitted.
+    if (readAll(tmp.filePath(QStringLiteral("a.bak"))) == oldBytes)
+        after.removeOne(QStringLiteral("a.bak"));
+    QCOMPARE(after, before);
 }
 
 void TestProject::mainWindowSaveAndReopen()

@@ -1,6 +1,7 @@
 // "Show Peaks", the chart exports and files dropped on the window.
 #include "chart/txchartclass.h"
 #include "ui/dialogseam.h"
+#include "chart/core/safefile.h"
 #include "chart/core/samplingkind.h"
 #include "trendolyxclass.h"
 #include "ui_Trendolyx.h"
@@ -77,6 +78,14 @@ void TrendolyxClass::dropEvent(QDropEvent *event)
 void TrendolyxClass::openDroppedFile(const QString &localPath)
 {
     const QFileInfo info(localPath);
+    // A FIFO, a device or a socket is refused before anything is closed or read.
+    if (!localPath.isEmpty() && !info.isDir()) {
+        const QString notAFile = SafeFile::notRegularFileReason(localPath);
+        if (!notAFile.isEmpty()) {
+            DialogSeam::warning(this, tr("Trendolyx Error"), notAFile);
+            return;
+        }
+    }
     QByteArray head;
     if (!localPath.isEmpty() && info.isFile()) {
         QFile file(localPath);
@@ -114,17 +123,7 @@ void TrendolyxClass::openDroppedFile(const QString &localPath)
 
 void TrendolyxClass::importDroppedSampling(int kind, const QString &path)
 {
-    // As "New Project" with the importer's choice made: the old project closes
-    // first (with the question about its changes), a failed import leaves none.
-    if (!s_closeProject())
-        return;
-    s_newProject(true);
-    if (!chart)
-        return;
-    if (chart->importSamplingFile(FileKind(kind), path)) {
-        s_resizeDisplay();
-    } else {
-        setWindowModified(false);
-        s_closeProject();
-    }
+    // As "New Project" with the importer's choice made: the save question first,
+    // and the project on screen goes only once the sampling has been read.
+    importSampling(FileKind(kind), path);
 }

@@ -1,6 +1,7 @@
 #include "trendolyxclass.h"
 
 #include "aboutdialogclass.h"
+#include "chart/core/safefile.h"
 #include "chart/txchartclass.h"
 #include "ui/dialogseam.h"
 #include "helpwindowclass.h"
@@ -13,6 +14,7 @@
 #include <QApplication>
 #include <QCloseEvent>
 #include <QFileInfo>
+#include <QGridLayout>
 #include <QGuiApplication>
 #include <QLayout>
 #include <QPushButton>
@@ -113,13 +115,91 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
 
 void TrendolyxClass::s_newProject(bool open)
 {
-    if (!s_closeProject())
+    if (open) {
+        // An empty document, for a project about to be read into it.
+        if (!s_closeProject())
+            return;
+        chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
+        chart->showPeaks = ui->actionShowPeaks->isChecked();
+        connectDocument();
+        showTitle(Title::Noname);
+        setWindowModified(true);
+        ui->scrollArea->setWidget(chart);
+        chart->setFocus();
+        setProjectActionsEnabled(true);
+        s_resizeDisplay();
         return;
+    }
+    // The kind of import and the file come first: a cancel anywhere, or a
+    // sampling that cannot be read, leaves the project on screen as it is.
+    auto *chooser = new ImportDialogClass(this);
+    chooser->exec();
+    const int code = chooser->importType();
+    delete chooser;
+    FileKind kind;
+    switch (code) {
+    case ImportDialogClass::BinaryLog:
+        kind = FileKind::BinaryLog;
+        break;
+    case ImportDialogClass::ZelmaticCsv:
+        kind = FileKind::ZelmaticCsv;
+        break;
+    case ImportDialogClass::DryMateVis:
+        kind = FileKind::DryMateCsv;
+        break;
+    default:
+        return;
+    }
+    const QString file = TXChartClass::askSamplingFile(kind, this, chart ? chart->importDir() : importDir);
+    if (!file.isEmpty())
+        importSampling(kind, file);
+}
+
+void TrendolyxClass::importSampling(FileKind kind, const QString &path)
+{
+    if (!mayCloseProject())
+        return;
+    QWidget holder; // never shown: the new document's side panel waits here
+    auto *doc = new TXChartClass(ui->scrollArea, &projectDir, &importDir, new QGridLayout(&holder));
+    doc->showPeaks = ui->actionShowPeaks->isChecked();
+    if (!doc->importSamplingFile(kind, path)) {
+        delete doc;
+        return;
+    }
+    showDocument(doc);
     showTitle(Title::Noname);
     setWindowModified(true);
+}
 
-    chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
-    chart->showPeaks = ui->actionShowPeaks->isChecked();
+void TrendolyxClass::s_openProject(QString *pFile)
+{
+    QString name = pFile ? *pFile : QString();
+    if (name.isEmpty()) {
+        name = TXChartClass::askProjectFile(this, projectDir);
+        if (name.isEmpty())
+            return;
+    }
+    const QString notAFile = SafeFile::notRegularFileReason(name);
+    if (!notAFile.isEmpty()) {
+        DialogSeam::critical(this, TXChartClass::tr("Trendolyx Error"), notAFile);
+        return;
+    }
+    if (!mayCloseProject())
+        return;
+    // The project on screen goes only once the new one has been read.
+    QWidget holder; // never shown: the new document's side panel waits here
+    auto *doc = new TXChartClass(ui->scrollArea, &projectDir, &importDir, new QGridLayout(&holder));
+    doc->showPeaks = ui->actionShowPeaks->isChecked();
+    if (!doc->openProject(&name)) {
+        delete doc;
+        return;
+    }
+    showDocument(doc);
+    s_projectFileChanged(&doc->m_projectFile, &doc->m_projectDir);
+}
+
+void TrendolyxClass::connectDocument()
+{
     connect(ui->actionSave, &QAction::triggered, chart, &TXChartClass::s_saveProject);
     connect(ui->actionSaveAs, &QAction::triggered, chart, &TXChartClass::s_saveProjectAs);
     connect(ui->actionExportPDF, &QAction::triggered, chart, &TXChartClass::s_exportPDF);
@@ -130,71 +210,48 @@ void TrendolyxClass::s_newProject(bool open)
     connect(chart, &TXChartClass::m_projectFileChanged, this, &TrendolyxClass::s_projectFileChanged);
     connect(chart, &TXChartClass::m_projectChanged, this, &TrendolyxClass::s_projectChanged);
     connect(chart, &TXChartClass::m_showHelp, this, &TrendolyxClass::s_help);
+}
 
-    if (!open) {
-        auto *chooser = new ImportDialogClass(this);
-        chooser->exec();
-        const int code = chooser->importType();
-        delete chooser;
-        bool loaded = false;
-        switch (code) {
-        case ImportDialogClass::BinaryLog:
-            loaded = chart->importBinaryLog();
-            break;
-        case ImportDialogClass::ZelmaticCsv:
-            loaded = chart->importZelmaticCsv();
-            break;
-        case ImportDialogClass::DryMateVis:
-            loaded = chart->importDryMateCsv();
-            break;
-        default:
-            break;
-        }
-        if (!loaded) {
-            setWindowModified(false);
-            s_closeProject();
-            return;
-        }
-    }
-
+void TrendolyxClass::showDocument(TXChartClass *doc)
+{
+    if (chart)
+        discardProject();
+    chart = doc;
+    chart->placeSetupWidgets(ui->gridSetup);
+    connectDocument();
     ui->scrollArea->setWidget(chart);
     chart->setFocus(); // the keys over the chart work at once
     setProjectActionsEnabled(true);
     s_resizeDisplay();
 }
 
-void TrendolyxClass::s_openProject(QString *pFile)
-{
-    if (!s_closeProject())
-        return;
-    s_newProject(true);
-    if (!chart)
-        return;
-    if (chart->openProject(pFile)) {
-        s_resizeDisplay();
-    } else {
-        setWindowModified(false);
-        s_closeProject();
-    }
-}
-
 bool TrendolyxClass::s_closeProject()
 {
     if (!chart)
         return true;
-    if (isWindowModified()) {
-        const auto answer = DialogSeam::question(this, tr("Save Project"), tr("Save changes before closing the project?"),
-                                                 QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
-        if (answer == QMessageBox::Yes) {
-            // Only a project that was written may go: a cancelled name dialog
-            // or a failed save keeps it open, and the close, exit, New or Open
-            // that asked is abandoned.
-            if (chart->saveProject() != TXChartClass::SaveOutcome::Saved)
-                return false;
-        } else if (answer != QMessageBox::No) {
-            return false; // Cancel, or the box was closed
-        }
+    if (!mayCloseProject())
+        return false;
+    discardProject();
+    return true;
+}
+
+bool TrendolyxClass::mayCloseProject()
+{
+    if (!chart || !isWindowModified())
+        return true;
+    const auto answer = DialogSeam::question(this, tr("Save Project"), tr("Save changes before closing the project?"),
+                                             QMessageBox::Yes | QMessageBox::No | QMessageBox::Cancel);
+    if (answer == QMessageBox::Yes) {
+        // Only a project that was written may go: a cancelled name dialog
+        // or a failed save keeps it open, and the close, exit, New or Open
+        // that asked is abandoned.
+        return chart->saveProject() == TXChartClass::SaveOutcome::Saved;
     }
+    return answer == QMessageBox::No; // not Cancel, nor the box closed
+}
+
+void TrendolyxClass::discardProject()
+{
     importDir = chart->importDir();
 
     if (ui->scrollArea->widget() == chart)
@@ -210,7 +267,6 @@ bool TrendolyxClass::s_closeProject()
     setProjectActionsEnabled(false);
     showTitle(Title::NoProject);
     setWindowModified(false);
-    return true;
 }
 
 void TrendolyxClass::s_exit() { close(); }
@@ -238,7 +294,7 @@ void TrendolyxClass::showTitle(Title kind, const QString &file)
         setWindowTitle(QStringLiteral("Trendolyx [*]"));
         break;
     case Title::Noname:
-        setWindowTitle(tr("Trendolyx - Noname [*]"));
+        showTitle(Title::Noname);
         break;
     case Title::File:
         setWindowTitle(projectTitle(file));

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "chart/core/samplingkind.h"
 #include "update/core/updatesettings.h"
 
 namespace Ui {
@@ -117,6 +118,18 @@ private:
     bool updateQuestionDue = false;
     bool updateCloseDue = false;
     bool updateDialogOpen = false;
+
+    // The save question of a close, without closing: false when the user keeps
+    // the project (Cancel, or a save that did not write it).
+    bool mayCloseProject();
+    // Takes the document off the window and destroys it, without a question.
+    void discardProject();
+    // Makes doc, read successfully, the window's document in place of the current one.
+    void showDocument(TXChartClass *doc);
+    void connectDocument();
+    // A sampling imported into a new document that replaces the current one
+    // only when the import succeeds.
+    void importSampling(FileKind kind, const QString &path);
 
     // Show Peaks, the chart exports and dropping files (trendolyx_drop.cpp).
     void setupDropAndExport();

@@ -2,13 +2,13 @@
 // window of the displayed lines as a Zelmatic CSV sampling.
 #include "ui/dialogseam.h"
 #include "import/core/zelmaticcsvwriter.h"
+#include "core/safefile.h"
 #include "ui/guitaskhost.h"
 #include "txchartclass.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
-#include <QSaveFile>
 
 QString TXChartClass::exportPath(const QString &suffix) const
 {
@@ -46,13 +46,13 @@ void TXChartClass::s_exportImage()
     if (size.isEmpty())
         return;
     const QString name = DialogSeam::getSaveFileName(
-        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"));
+        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"), QStringLiteral("png"));
     if (name.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QImage image = chartImage(size);
-    QSaveFile file(name);
-    const bool written = file.open(QIODevice::WriteOnly) && image.save(&file, "PNG") && file.commit();
+    SafeFile::Replace file(SafeFile::resolvedTarget(name));
+    const bool written = file.open() && image.save(&file.device(), "PNG") && file.commit();
     QApplication::restoreOverrideCursor();
     if (!written)
         DialogSeam::critical(dialogParent, tr("Trendolyx Error"), tr("Error while writing file!"));
@@ -60,15 +60,13 @@ void TXChartClass::s_exportImage()
 
 TaskResult TXChartClass::saveVisibleCsv(const QString &path, TaskHost &host)
 {
-    QSaveFile file(path);
-    if (!file.open(QIODevice::WriteOnly))
+    SafeFile::Replace file(SafeFile::resolvedTarget(path));
+    if (!file.open())
         return TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
     const TaskResult result
-        = writeZelmaticCsv(file, *this, exportLines(setup), setup.viewBegin, setup.viewEnd, host);
-    if (!result.ok()) {
-        file.cancelWriting();
+        = writeZelmaticCsv(file.device(), *this, exportLines(setup), setup.viewBegin, setup.viewEnd, host);
+    if (!result.ok())
         return result;
-    }
     if (!file.commit())
         return TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
     return result;
@@ -77,7 +75,7 @@ TaskResult TXChartClass::saveVisibleCsv(const QString &path, TaskHost &host)
 void TXChartClass::s_exportCsv()
 {
     const QString name = DialogSeam::getSaveFileName(dialogParent, tr("Export Visible Data as CSV"),
-        exportPath(QStringLiteral("csv")), tr("Zelmatic Sampling (*.csv *.CSV)"));
+        exportPath(QStringLiteral("csv")), tr("Zelmatic Sampling (*.csv *.CSV)"), QStringLiteral("csv"));
     if (name.isEmpty())
         return;
     QApplication::setOverrideCursor(Qt::WaitCursor);

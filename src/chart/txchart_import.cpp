@@ -2,6 +2,7 @@
 // progress window around the readers, then the companion files, the line
 // widgets, the import folder and the chart.
 #include "ui/dialogseam.h"
+#include "core/safefile.h"
 #include "txchartclass.h"
 #include "import/core/binarylogreader.h"
 #include "import/core/drymate.h"
@@ -59,30 +60,49 @@ bool TXChartClass::importSamplingFile(FileKind kind, const QString &path)
     return false;
 }
 
+QString TXChartClass::askSamplingFile(FileKind kind, QWidget *parent, const QString &dir)
+{
+    switch (kind) {
+    case FileKind::BinaryLog:
+        return DialogSeam::getOpenFileName(
+            parent, tr("Open Zelmatic Sampling File"), dir, tr("Zelmatic Sampling (*.log *.LOG)"));
+    case FileKind::ZelmaticCsv:
+        return DialogSeam::getOpenFileName(
+            parent, tr("Open Zelmatic Sampling File"), dir, tr("Zelmatic Sampling (*.csv *.CSV)"));
+    case FileKind::DryMateCsv:
+        return DialogSeam::getOpenFileName(
+            parent, tr("Open dryMate-Vis Sampling File"), dir, tr("dryMate-Vis Sampling (*.csv *.CSV)"));
+    case FileKind::Project:
+        break;
+    }
+    return askProjectFile(parent, dir);
+}
+
 bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPath)
 {
-    QString caption = tr("Open Zelmatic Sampling File");
-    QString filter;
     QString detail;
+    FileKind kind = FileKind::ZelmaticCsv;
     switch (format) {
     case SamplingFormat::BinaryLog:
-        filter = tr("Zelmatic Sampling (*.log *.LOG)");
         detail = tr("Binary Zelmatic Data");
+        kind = FileKind::BinaryLog;
         break;
     case SamplingFormat::ZelmaticCsv:
-        filter = tr("Zelmatic Sampling (*.csv *.CSV)");
         detail = tr("CSV Zelmatic Data");
         break;
     case SamplingFormat::DryMateCsv:
-        caption = tr("Open dryMate-Vis Sampling File");
-        filter = tr("dryMate-Vis Sampling (*.csv *.CSV)");
         detail = tr("CSV dryMate-Vis Data");
+        kind = FileKind::DryMateCsv;
         break;
     }
-    const QString path
-        = givenPath.isEmpty() ? DialogSeam::getOpenFileName(dialogParent, caption, m_importDir, filter) : givenPath;
+    const QString path = givenPath.isEmpty() ? askSamplingFile(kind, dialogParent, m_importDir) : givenPath;
     if (path.isEmpty())
         return false;
+    const QString notAFile = SafeFile::notRegularFileReason(path);
+    if (!notAFile.isEmpty()) {
+        DialogSeam::critical(dialogParent, tr("Trendolyx Error"), notAFile);
+        return false;
+    }
     {
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly)) {
@@ -104,6 +124,10 @@ bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPat
 
 TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path, TaskHost &host)
 {
+    // A FIFO or a device would block the read, a folder mislead it.
+    const QString notAFile = SafeFile::notRegularFileReason(path);
+    if (!notAFile.isEmpty())
+        return TaskResult::critical(notAFile, tr("Trendolyx Error"));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return TaskResult::critical(tr("Error reading file!"), tr("Trendolyx Error"));

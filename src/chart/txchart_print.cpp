@@ -13,9 +13,43 @@
 #include <QIcon>
 #include <QImage>
 #include <QPainter>
+#include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <cmath>
+
+namespace
+{
+
+// The preview's print dialog takes the PDF's name as typed; a name without an
+// extension gets ".pdf", as in the program's other save dialogs. The dialog is
+// made only when the user prints, so it is caught as it appears.
+class PdfSuffix : public QObject
+{
+public:
+    using QObject::QObject;
+
+protected:
+    bool eventFilter(QObject *watched, QEvent *event) override
+    {
+        if (event->type() == QEvent::ChildPolished) {
+            auto *dialog = qobject_cast<QPrintDialog *>(static_cast<QChildEvent *>(event)->child());
+            if (dialog && !dialog->property("txPdfSuffix").toBool()) {
+                dialog->setProperty("txPdfSuffix", true);
+                connect(
+                    dialog, QOverload<QPrinter *>::of(&QPrintDialog::accepted), this, [](QPrinter *printer) {
+                        const QString name = printer->outputFileName();
+                        if (printer->outputFormat() == QPrinter::PdfFormat && !name.isEmpty()
+                            && QFileInfo(name).suffix().isEmpty())
+                            printer->setOutputFileName(name + QStringLiteral(".pdf"));
+                    });
+            }
+        }
+        return QObject::eventFilter(watched, event);
+    }
+};
+
+} // namespace
 
 void TXChartClass::s_print()
 {
@@ -58,6 +92,9 @@ void TXChartClass::runPrintPreview(bool pdf)
 
     QPrintPreviewDialog preview(&printer, this);
     connect(&preview, &QPrintPreviewDialog::paintRequested, this, &TXChartClass::s_printDocument);
+    PdfSuffix pdfSuffix;
+    if (pdf)
+        preview.installEventFilter(&pdfSuffix);
     if (pdf) {
         // Offered by the preview's print dialog instead of its fixed "print.pdf".
         printer.setOutputFileName(pdfFileName());

@@ -70,12 +70,16 @@ QString folderOf(const QString &file)
 
 } // namespace
 
+QString TXChartClass::askProjectFile(QWidget *parent, const QString &dir)
+{
+    return DialogSeam::getOpenFileName(parent, tr("Open Trendolyx Project"), dir, tr("Trendolyx Project (*.gpx)"));
+}
+
 bool TXChartClass::openProject(const QString *file)
 {
     QString name = file ? *file : QString();
     if (name.isEmpty()) {
-        name = DialogSeam::getOpenFileName(
-            dialogParent, tr("Open Trendolyx Project"), m_projectDir, tr("Trendolyx Project (*.gpx)"));
+        name = askProjectFile(dialogParent, m_projectDir);
         if (name.isEmpty())
             return false;
     }

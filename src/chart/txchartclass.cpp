@@ -27,10 +27,6 @@ TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDi
         lineSetup[i]->setEnabled(false);
         lineSetup[i]->setIcon(QIcon(QStringLiteral(":/new/prefix1/resources/settings.png")));
         lineSetup[i]->setIconSize(QSize(16, 16));
-        if (setupGrid) {
-            setupGrid->addWidget(lineCheck[i], i, 0);
-            setupGrid->addWidget(lineSetup[i], i, 1);
-        }
     }
     dryMateCheck = new QCheckBox(tr("Show dryMate Mode"));
     dryMateCheck->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
@@ -39,15 +35,28 @@ TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDi
     stateLabel->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Fixed);
     stateLabel->setMinimumHeight(48);
     stateLabel->setAlignment(Qt::AlignCenter);
-    if (setupGrid) {
-        setupGrid->addWidget(dryMateCheck, 16, 0);
-        setupGrid->addWidget(stateLabel, 17, 0, 1, 2, Qt::AlignCenter);
-    }
+    if (setupGrid)
+        placeSetupWidgets(setupGrid);
     toolTip = new ToolTipClass();
     // Files dropped on the chart are the main window's to open; the graphics
     // view would take them for its scene, which has no use for them.
     setAcceptDrops(false);
     viewport()->setAcceptDrops(false);
+}
+
+void TXChartClass::placeSetupWidgets(QGridLayout *grid)
+{
+    const auto place = [grid](QWidget *w, int row, int column, int columns, Qt::Alignment align) {
+        if (w->parentWidget() && w->parentWidget()->layout())
+            w->parentWidget()->layout()->removeWidget(w);
+        grid->addWidget(w, row, column, 1, columns, align);
+    };
+    for (int i = 0; i < kLineCount; ++i) {
+        place(lineCheck[i], i, 0, 1, {});
+        place(lineSetup[i], i, 1, 1, {});
+    }
+    place(dryMateCheck, 16, 0, 1, {});
+    place(stateLabel, 17, 0, 2, Qt::AlignCenter);
 }
 
 TXChartClass::~TXChartClass()

@@ -194,6 +194,13 @@ public:
     TaskResult saveVisibleCsv(const QString &path, TaskHost &host);
     // Imports a sampling file of a known kind without asking for its name.
     bool importSamplingFile(FileKind kind, const QString &path);
+    // The open dialog of an import of that kind, started in dir; empty when cancelled.
+    static QString askSamplingFile(FileKind kind, QWidget *parent, const QString &dir);
+    // The open dialog of "Open Project"; empty when cancelled.
+    static QString askProjectFile(QWidget *parent, const QString &dir);
+    // Puts the line check boxes, settings buttons, the dryMate check box and the
+    // state label into grid (out of the one they were in).
+    void placeSetupWidgets(QGridLayout *grid);
 
 public slots:
     void s_exportImage();

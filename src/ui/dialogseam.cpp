@@ -82,7 +82,11 @@ QString getSaveFileName(QWidget *parent, const QString &caption, const QString &
     dialog.setDefaultSuffix(defaultSuffix);
     if (dialog.exec() != QDialog::Accepted)
         return QString();
-    return dialog.selectedFiles().value(0);
+    // The desktop's own dialog may leave the suffix out: added here as well.
+    QString name = dialog.selectedFiles().value(0);
+    if (!name.isEmpty() && QFileInfo(name).suffix().isEmpty())
+        name += QLatin1Char('.') + defaultSuffix;
+    return name;
 }
 
 QSize getImageSize(QWidget *parent, const QString &title, QSize initial)

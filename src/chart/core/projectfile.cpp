@@ -1,5 +1,7 @@
 #include "projectfile.h"
 
+#include "safefile.h"
+
 #include <QCoreApplication>
 #include <QFile>
 #include <QFileInfo>
@@ -11,13 +13,6 @@
 #include <zlib.h>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
-#endif
-#ifdef Q_OS_UNIX
-#include <unistd.h>
-#endif
-#ifdef Q_OS_WIN
-#include <io.h>
-#include <windows.h>
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define TX_ADDRESS_SANITIZER 1
@@ -321,6 +316,10 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
 
 TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *version)
 {
+    // A FIFO or a device would block the read, a folder mislead it.
+    const QString notAFile = SafeFile::notRegularFileReason(path);
+    if (!notAFile.isEmpty())
+        return TaskResult::critical(notAFile, tx(kErrorTitle));
     QFile file(path);
     if (!file.open(QIODevice::ReadOnly))
         return critical(kReadError);
@@ -386,132 +385,26 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host)
     return TaskResult::success();
 }
 
-// --- replacing files
-
-// A save writes beside its target under this fixed name and renames it over the
-// target at the end. A save killed half-way leaves the target as it was; what
-// it leaves of the temporary file the next save truncates and replaces.
-QString temporaryName(const QString &path)
-{
-    return path + QStringLiteral(".tmp");
-}
-
-// The file a name stands for: the target of a symbolic link, so that saving
-// through a link writes where it points and keeps the link.
-static QString resolved(const QString &path)
-{
-    const QFileInfo info(path);
-    if (info.isSymLink()) {
-        const QString target = info.symLinkTarget();
-        if (!target.isEmpty())
-            return target;
-    }
-    return path;
-}
-
-// Everything written to file is on the disk, not only in the system's cache,
-// before the rename makes it the project.
-static bool flushToDisk(QFile &file)
-{
-    if (!file.flush())
-        return false;
-#ifdef Q_OS_UNIX
-    return ::fsync(file.handle()) == 0;
-#elif defined(Q_OS_WIN)
-    return FlushFileBuffers(reinterpret_cast<HANDLE>(_get_osfhandle(file.handle()))) != 0;
-#else
-    return true;
-#endif
-}
-
-// Renames from over to in one step: to is at every moment either the old or
-// the new file.
-static bool replaceFile(const QString &from, const QString &to)
-{
-#ifdef Q_OS_WIN
-    return MoveFileExW(reinterpret_cast<const wchar_t *>(from.utf16()), reinterpret_cast<const wchar_t *>(to.utf16()),
-               MOVEFILE_REPLACE_EXISTING | MOVEFILE_WRITE_THROUGH)
-        != 0;
-#else
-    return std::rename(QFile::encodeName(from).constData(), QFile::encodeName(to).constData()) == 0;
-#endif
-}
-
-// Opens the temporary file of target, emptying what an interrupted save left.
-static bool openTemporary(QFile &file, const QString &target)
-{
-    file.setFileName(temporaryName(target));
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-        return false;
-    if (QFileInfo::exists(target))
-        file.setPermissions(QFile::permissions(target));
-    return true;
-}
-
-static bool finishTemporary(QFile &file, const QString &target)
-{
-    const bool ok = flushToDisk(file);
-    file.close();
-    if (ok && file.error() == QFileDevice::NoError && replaceFile(file.fileName(), target))
-        return true;
-    file.remove();
-    return false;
-}
-
-// Copies from to to through the temporary file of to.
-static bool copyReplacing(const QString &from, const QString &to)
-{
-    QFile in(from);
-    QFile out;
-    if (!in.open(QIODevice::ReadOnly) || !openTemporary(out, to))
-        return false;
-    QByteArray chunk(1 << 20, Qt::Uninitialized);
-    for (;;) {
-        const qint64 n = in.read(chunk.data(), chunk.size());
-        if (n < 0 || (n > 0 && out.write(chunk.constData(), n) != n)) {
-            out.close();
-            out.remove();
-            return false;
-        }
-        if (n == 0)
-            break;
-    }
-    return finishTemporary(out, to);
-}
+// --- saving
 
 TaskResult save(const QString &path, ChartData &data, TaskHost &host)
 {
-    const QString target = resolved(path);
+    // Through links to the file they name, so that every link stays a link.
+    const QString target = SafeFile::resolvedTarget(path);
+    SafeFile::Replace file(target);
+    // A project the user may not write is refused before anything changes.
+    if (!file.open())
+        return critical(kWriteError);
     // The backup is best effort; the project itself is never put at risk (a
     // name without ".gpx" has no backup name of its own). Like the project it
     // is replaced in one step: never missing, never half copied.
-    const QString backup = resolved(backupName(path));
+    const QString backup = SafeFile::resolvedTarget(backupName(path));
     if (backup != target && QFileInfo::exists(target))
-        copyReplacing(target, backup);
-    QFile file;
-    bool direct = false;
-    if (!openTemporary(file, target)) {
-        // A folder that the user may not write to can still hold a project file he
-        // may write: it is then overwritten in place, as it has to be.
-        file.setFileName(target);
-        if (!QFileInfo::exists(target) || !file.open(QIODevice::WriteOnly | QIODevice::Truncate))
-            return critical(kWriteError);
-        direct = true;
-    }
-    const TaskResult result = write(file, data, host);
-    if (direct) {
-        const bool ok = result.ok() && flushToDisk(file) && file.error() == QFileDevice::NoError;
-        file.close();
-        if (!result.ok())
-            return result;
-        return ok ? result : critical(kWriteError);
-    }
-    if (!result.ok()) {
-        file.close();
-        file.remove();
+        SafeFile::copyReplacing(target, backup);
+    const TaskResult result = write(file.device(), data, host);
+    if (!result.ok())
         return result;
-    }
-    if (!finishTemporary(file, target))
+    if (!file.commit())
         return critical(kWriteError);
     return result;
 }

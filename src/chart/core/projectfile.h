@@ -77,17 +77,14 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host);
 // Opens path and reads it; "Error reading file!" when it cannot be opened.
 TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *version = nullptr);
 
-// Backs up an existing path to backupName(path), then writes into a temporary
-// file beside it that replaces path only once everything is on disk: a failed
-// or killed save leaves the previous project and its backup as they were (or
-// the backup already replaced by the previous project). The backup is written
-// the same way. Temporary files have fixed names (temporaryName), so what a
-// killed save leaves the next one replaces. Where no file
-// can be made in the folder, a writable path is written directly instead.
+// Backs up an existing path to backupName(path), then replaces path as
+// SafeFile::Replace does: a failed or killed save leaves the previous project
+// and its backup as they were (or the backup already replaced by the previous
+// project). Links are followed to the real file. A project the user may not
+// write, or one that is not a regular file, is refused with "Error while
+// writing file!", as is any failure to write the new file completely.
 TaskResult save(const QString &path, ChartData &data, TaskHost &host);
 
-// The fixed name beside path under which save writes before it replaces path.
-QString temporaryName(const QString &path);
 // path with every ".gpx", in any case, replaced by ".bak".
 QString backupName(const QString &path);
 

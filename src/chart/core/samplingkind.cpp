@@ -4,6 +4,7 @@
 #include "projectfile.h"
 
 #include <QFile>
+#include <QFileInfo>
 #include <QtEndian>
 
 FileKind fileKind(const QByteArray &head)
@@ -38,7 +39,8 @@ FileKind fileKindOf(const QString &path)
 {
     const QString suffix = path.mid(path.lastIndexOf(QLatin1Char('.')) + 1);
     QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
+    // Only a regular file is read: a FIFO or a device would block.
+    if (!QFileInfo(path).isFile() || !file.open(QIODevice::ReadOnly))
         return withSuffix(FileKind::ZelmaticCsv, suffix);
     return withSuffix(fileKind(file.read(kKindHeadSize)), suffix);
 }

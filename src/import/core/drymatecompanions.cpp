@@ -47,6 +47,10 @@ namespace
             status.setFileName(statusPath);
             parameters.setFileName(parameterPath);
             memoryCard.setFileName(memoryCardPath);
+            // A FIFO or a device of the same name would block the read.
+            for (const QString &p : { statusPath, parameterPath, memoryCardPath })
+                if (!QFileInfo(p).isFile())
+                    return false;
             if (status.open(QIODevice::ReadOnly) && parameters.open(QIODevice::ReadOnly)
                 && memoryCard.open(QIODevice::ReadOnly))
                 return true;

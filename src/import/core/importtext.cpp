@@ -301,7 +301,7 @@ int parseDuration(const char *text, int size)
     return hours * 3600 + minutes * 60 + seconds;
 }
 
-int64_t LocalTime::mktimeSeconds(const WallTime &t) const
+int64_t LocalTime::mktimeSeconds(const WallTime &t, int isDst)
 {
     std::tm tm {};
     tm.tm_year = t.year - 1900;
@@ -310,8 +310,37 @@ int64_t LocalTime::mktimeSeconds(const WallTime &t) const
     tm.tm_hour = t.hour;
     tm.tm_min = t.minute;
     tm.tm_sec = t.second;
-    tm.tm_isdst = -1;
+    tm.tm_isdst = isDst;
     return static_cast<int64_t>(std::mktime(&tm));
+}
+
+// Whether the instant s shows the wall time t on the local clock.
+static bool showsWallTime(int64_t s, const WallTime &t)
+{
+    const std::time_t time = static_cast<std::time_t>(s);
+    std::tm tm {};
+#ifdef _WIN32
+    if (localtime_s(&tm, &time) != 0)
+        return false;
+#else
+    if (!localtime_r(&time, &tm))
+        return false;
+#endif
+    return tm.tm_year == t.year - 1900 && tm.tm_mon == t.month - 1 && tm.tm_mday == t.day
+        && tm.tm_hour == t.hour && tm.tm_min == t.minute && tm.tm_sec == t.second;
+}
+
+// The later of two instants that both show t (the hour repeated when the clocks
+// go back), or s when t is shown only once.
+static int64_t laterOccurrence(int64_t s, const WallTime &t)
+{
+    int64_t later = s;
+    for (int isDst = 0; isDst <= 1; ++isDst) {
+        const int64_t other = LocalTime::mktimeSeconds(t, isDst);
+        if (other > later && showsWallTime(other, t))
+            later = other;
+    }
+    return later;
 }
 
 int64_t LocalTime::toMSecs(const WallTime &t)
@@ -328,7 +357,12 @@ int64_t LocalTime::toMSecs(const WallTime &t)
         m_hourUniform = mktimeSeconds(last) - m_hourStart == 3599;
         m_hourKey = key;
     }
-    const int64_t seconds = m_hourUniform ? m_hourStart + t.minute * 60 + t.second : mktimeSeconds(t);
+    int64_t seconds = m_hourUniform ? m_hourStart + t.minute * 60 + t.second : mktimeSeconds(t);
+    // A wall time of the repeated hour is read as its first occurrence; when that
+    // lies before the previous sample, the clocks have gone back in between.
+    if (seconds < m_previous)
+        seconds = laterOccurrence(seconds, t);
+    m_previous = seconds;
     return seconds * 1000;
 }
 

@@ -84,14 +84,19 @@ int parseDuration(const char *text, int size);
 // wall time read with the offset in force before the change). Consecutive
 // samples mostly share their hour, so the hour's start is remembered and
 // mktime runs once per hour, unless the hour itself holds an offset change.
+// A wall time that the clock shows twice (the hour repeated when it goes back)
+// is its first occurrence, unless that would lie before the previous time read
+// by this object: then it is the second, so a sampling through that night keeps
+// running forward.
 class LocalTime
 {
 public:
     int64_t toMSecs(const WallTime &t);
+    // mktime's seconds for t with the given tm_isdst (-1: let mktime decide).
+    static int64_t mktimeSeconds(const WallTime &t, int isDst = -1);
 
 private:
-    int64_t mktimeSeconds(const WallTime &t) const;
-
+    int64_t m_previous = INT64_MIN;
     int64_t m_hourKey = -1;
     bool m_hourUniform = false;
     int64_t m_hourStart = 0;

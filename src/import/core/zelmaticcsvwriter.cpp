@@ -190,6 +190,10 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
     title.truncate(31);
     if (title == "SENSORWERTE")
         title += " Export";
+    // An empty first line marks a dryMate-VIS file; a blank title keeps the file
+    // a Zelmatic CSV and the chart's title blank.
+    if (title.isEmpty())
+        title = " ";
     out->bytes(title.constData(), title.size());
     out->byte('\n');
 
@@ -224,10 +228,24 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
             const LineData &line = *doc.lineData[i];
             const double v = line.value[k];
             if (k < line.count && !isMissingValue(v)) {
-                const int decimals = qMin<int>(s.lineDecimals[i], kMaxDecimals);
-                const auto r = std::to_chars(p + 1, p + kFieldRoom, v, std::chars_format::fixed, decimals);
-                if (r.ec == std::errc())
-                    n = static_cast<int>(r.ptr - p);
+                // The shortest text that reads back as the same number, never in
+                // exponent form, and with at least the line's decimals: the first
+                // row gives the line its decimals again on import.
+                const auto r
+                    = std::to_chars(p + 1, p + kFieldRoom - kMaxDecimals - 1, v, std::chars_format::fixed);
+                if (r.ec == std::errc()) {
+                    char *end = r.ptr;
+                    const auto *dot = static_cast<const char *>(std::memchr(p + 1, '.', size_t(end - p - 1)));
+                    int have = dot ? static_cast<int>(end - dot - 1) : 0;
+                    const int decimals = qBound(0, int(s.lineDecimals[i]), kMaxDecimals);
+                    if (std::isfinite(v) && have < decimals) {
+                        if (!dot)
+                            *end++ = '.';
+                        for (; have < decimals; ++have)
+                            *end++ = '0';
+                    }
+                    n = static_cast<int>(end - p);
+                }
             }
             out->commit(n);
         }
