@@ -1,4 +1,5 @@
-<?xml version='1.0' encoding='utf-8'?>
+<?xml version="1.0" encoding="utf-8"?>
+<!DOCTYPE TS>
 <TS version="2.1" language="de_DE">
 <context>
     <name>AboutDialogClass</name>
@@ -115,7 +116,7 @@
 <context>
     <name>ImageSizeDialogClass</name>
     <message>
-        <source>Size of the image (the chart's fonts follow its width):</source>
+        <source>Size of the image (the chart&apos;s fonts follow its width):</source>
         <translation>Größe des Bildes (die Schriften des Diagramms richten sich nach seiner Breite):</translation>
     </message>
     <message>
@@ -145,7 +146,7 @@
         <translation>Es muss mindestens 1 Achse angezeigt werden !</translation>
     </message>
     <message>
-        <source>It's not possible displaying more than 6 axis !</source>
+        <source>It&apos;s not possible displaying more than 6 axis !</source>
         <translation>Es können maximal 6 Achsen angezeigt werden !</translation>
     </message>
     <message>
@@ -490,10 +491,6 @@ Zu viele Spalten.</translation>
         <source>Ventilation stopped</source>
         <translation>Lüftung steht</translation>
     </message>
-<message>
-        <source>Trendolyx Projekt (*.gpx)</source>
-        <translation>Trendolyx Projekt (*.gpx)</translation>
-    </message>
     <message>
         <source>Line</source>
         <translation>Linie</translation>
@@ -510,8 +507,8 @@ Zu viele Spalten.</translation>
         <source>Copy</source>
         <translation>Kopieren</translation>
     </message>
-<message>
-        <source>"%1" is not a regular file and cannot be opened.</source>
+    <message>
+        <source>&quot;%1&quot; is not a regular file and cannot be opened.</source>
         <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
     </message>
 </context>
@@ -606,18 +603,14 @@ Zu viele Spalten.</translation>
         <translation>Der Update-Server hat %1 Sekunden lang nichts gesendet</translation>
     </message>
     <message>
-        <source>The update server's certificate is not trusted</source>
+        <source>The update server&apos;s certificate is not trusted</source>
         <translation>Dem Zertifikat des Update-Servers wird nicht vertraut</translation>
     </message>
     <message>
-        <source>The update server's certificate is not trusted: %1</source>
+        <source>The update server&apos;s certificate is not trusted: %1</source>
         <translation>Dem Zertifikat des Update-Servers wird nicht vertraut: %1</translation>
     </message>
-<message>
-        <source>No Update neccessary</source>
-        <translation>Kein Update notwendig</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>Trendolyx</name>
     <message>
@@ -856,10 +849,6 @@ Zu viele Spalten.</translation>
 <context>
     <name>TrendolyxClass</name>
     <message>
-        <source>Trendolyx - Noname [*]</source>
-        <translation>Trendolyx - Unbenannt [*]</translation>
-    </message>
-    <message>
         <source>Save Project</source>
         <translation>Projekt speichern</translation>
     </message>
@@ -884,14 +873,14 @@ Zu viele Spalten.</translation>
         <translation>Nur Dateien auf diesem Computer können geöffnet werden. Speichern Sie die Datei zuerst und ziehen Sie sie dann aus ihrem Ordner hierher.</translation>
     </message>
     <message>
-        <source>"%1" is a folder. Drop a project or a sampling file from it.</source>
+        <source>&quot;%1&quot; is a folder. Drop a project or a sampling file from it.</source>
         <translation>„%1“ ist ein Ordner. Ziehen Sie ein Projekt oder eine Aufzeichnung daraus hierher.</translation>
     </message>
     <message>
-        <source>"%1" cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).</source>
+        <source>&quot;%1&quot; cannot be opened. Trendolyx opens projects (*.gpx) and samplings (*.LOG, *.csv).</source>
         <translation>„%1“ kann nicht geöffnet werden. Trendolyx öffnet Projekte (*.gpx) und Aufzeichnungen (*.LOG, *.csv).</translation>
     </message>
-<message>
+    <message>
         <source>Zoom Back</source>
         <translation>Zoom zurück</translation>
     </message>
@@ -934,11 +923,7 @@ Zu viele Spalten.</translation>
         <source>Update progress:</source>
         <translation>Update Fortschritt:</translation>
     </message>
-<message>
-        <source>Update progess:</source>
-        <translation>Update Fortschritt:</translation>
-    </message>
-    </context>
+</context>
 <context>
     <name>aboutDialog</name>
     <message>
