@@ -294,7 +294,7 @@ void TrendolyxClass::showTitle(Title kind, const QString &file)
         setWindowTitle(QStringLiteral("Trendolyx [*]"));
         break;
     case Title::Noname:
-        showTitle(Title::Noname);
+        setWindowTitle(tr("Trendolyx - Noname [*]"));
         break;
     case Title::File:
         setWindowTitle(projectTitle(file));
