@@ -904,6 +904,10 @@ Zu viele Spalten.</translation>
         <source>Copy Cursor Table</source>
         <translation>Cursor-Tabelle kopieren</translation>
     </message>
+    <message>
+        <source>Trendolyx - Noname [*]</source>
+        <translation>Trendolyx - Unbenannt [*]</translation>
+    </message>
 </context>
 <context>
     <name>UpdateClass</name>

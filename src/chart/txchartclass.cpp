@@ -47,9 +47,15 @@ TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDi
 void TXChartClass::placeSetupWidgets(QGridLayout *grid)
 {
     const auto place = [grid](QWidget *w, int row, int column, int columns, Qt::Alignment align) {
+        // The layout shows a moved widget only later, from the event loop;
+        // show what was not hidden on purpose at once, so the panel is whole
+        // when the document is.
+        const bool hidden = w->testAttribute(Qt::WA_WState_ExplicitShowHide) && w->isHidden();
         if (w->parentWidget() && w->parentWidget()->layout())
             w->parentWidget()->layout()->removeWidget(w);
         grid->addWidget(w, row, column, 1, columns, align);
+        if (!hidden)
+            w->show();
     };
     for (int i = 0; i < kLineCount; ++i) {
         place(lineCheck[i], i, 0, 1, {});
