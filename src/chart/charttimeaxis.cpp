@@ -27,15 +27,19 @@ ChartTimeAxis::ChartTimeAxis(
     m_tickLength = std::ceil(m_rowHeight / 2);
     connect(chart, &QChart::plotAreaChanged, this, &ChartTimeAxis::plotAreaChanged);
     connect(axis, &QDateTimeAxis::rangeChanged, this, [this] { update(); });
+    // Qt's own labels only hold their row (see reserveRoom).
+    axis->setLabelsColor(Qt::transparent);
 }
 
 void ChartTimeAxis::reserveRoom(QDateTimeAxis *axis, const QFont &font)
 {
-    // Qt keeps a row for its labels and one for the title: blank texts in the
-    // axis font, with the title a little larger for the tick marks.
+    // Qt keeps a row for its labels and one for the title: unseen texts in the
+    // axis font, with the title a little larger for the tick marks. The labels
+    // read "..." because Qt sizes an axis by that text at least: with anything
+    // narrower, every change of the range lays the whole chart out again.
     axis->setTickCount(2);
     axis->setLabelsAngle(0);
-    axis->setFormat(QStringLiteral("' '"));
+    axis->setFormat(QStringLiteral("'...'"));
     axis->setLabelsFont(font);
     QFont title = font;
     if (font.pointSizeF() > 0)
