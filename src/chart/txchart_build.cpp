@@ -112,7 +112,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     // nothing shows it, its own layout is never worked out.
     chart->legend()->detachFromChart();
     chart->legend()->installEventFilter(new DropLayoutRequests(chart));
-    if (setup.flags & kFlagTitle)
+    // The printed page names the sampling in its header line; once is enough.
+    if ((setup.flags & kFlagTitle) && !forPrint)
         chart->setTitle(fieldText(setup.title, sizeof setup.title));
 
     const int c
