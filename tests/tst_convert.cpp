@@ -655,12 +655,10 @@ void TestConvert::window()
     const QJsonObject o = readJson(path("out.json"));
     QCOMPARE(qint64(o.value("viewBegin").toDouble()), begin);
     QCOMPARE(qint64(o.value("viewEnd").toDouble()), end);
-    // The window's extremes, none of 50, 30 or 40 outside it (which samples at
-    // its edges count is the legend figures' own test).
-    const QString legend = o.value("lines").toArray().at(0).toObject().value("legend").toString();
-    QVERIFY2(legend.startsWith(QString::fromUtf8("Wert (min 1.00 / \u2300 "))
-            && legend.endsWith(" / max 9.00 )"),
-        qPrintable(legend));
+    // The figures of the six samples 10:02 to 10:07, both edges included, and
+    // none of 50, 30 or 40 outside them.
+    QCOMPARE(o.value("lines").toArray().at(0).toObject().value("legend").toString(),
+        QString::fromUtf8("Wert (min 1.00 / \u2300 4.50 / max 9.00 )"));
 
     QCOMPARE(convert(window + QStringList { path("in.csv"), path("out.csv") }).code, 0);
     QCOMPARE(fileBytes(path("out.csv")),

@@ -263,9 +263,10 @@ void TestMeasure::cursorFigures_data()
     QTest::newRow("no sample between") << true << 10 * m + 10000 << 10 * m + 40000;
     QTest::newRow("half way: the earlier sample") << true << 10 * m + 30000 << 20 * m + 30000;
     QTest::newRow("before the first sample") << true << -60 * m << 5 * m;
-    QTest::newRow("beyond the chosen range") << true << 420 * m << 499 * m;
+    QTest::newRow("beyond the chosen range") << true << 650 * m << 799 * m;
     QTest::newRow("in the gap of the last line") << true << 160 * m << 240 * m;
     QTest::newRow("A alone") << false << 123 * m << qint64(0);
+    QTest::newRow("across whole blocks") << true << 3 * m << 699 * m + 1000;
 }
 
 // Three lines, the middle one hidden, with missing values here and there and
@@ -281,8 +282,8 @@ void TestMeasure::cursorFigures()
     quint32 noise = 7;
     for (int i = 0; i < 3; ++i) {
         LineData &l = *data->lineData[i];
-        l.count = 500;
-        for (int k = 0; k < 500; ++k) {
+        l.count = 800;
+        for (int k = 0; k < 800; ++k) {
             noise = noise * 1664525u + 1013904223u;
             l.time[k] = k * kMinute;
             const bool missing = (noise >> 28) == 0 || (i == 2 && k >= 150 && k <= 250);
@@ -292,7 +293,7 @@ void TestMeasure::cursorFigures()
         s.lineFlags[i] = i == 1 ? 0 : kLineShown;
     }
     s.rangeBegin = 0;
-    s.rangeEnd = 450 * kMinute;
+    s.rangeEnd = 700 * kMinute;
 
     MeasureCursors c;
     c.hasA = true;
@@ -301,6 +302,14 @@ void TestMeasure::cursorFigures()
     c.b = b;
     const CursorFigures f = ::cursorFigures(*data, c);
     QCOMPARE(f.lines.size(), 2);
+    // The legend's block cache gives the same figures to the last bit.
+    std::unique_ptr<LegendCache> cache(new LegendCache);
+    const CursorFigures cached = ::cursorFigures(*data, c, cache.get());
+    for (int j = 0; j < 2; ++j) {
+        QCOMPARE(cached.lines[j].count, f.lines[j].count);
+        QVERIFY(cached.lines[j].min == f.lines[j].min && cached.lines[j].avg == f.lines[j].avg
+            && cached.lines[j].max == f.lines[j].max);
+    }
     for (const CursorLine &l : f.lines) {
         QVERIFY(l.line != 1);
         const Plain p = plainScan(*data, l.line, c);

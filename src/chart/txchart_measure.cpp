@@ -88,7 +88,7 @@ void TXChartClass::removeCursors()
 QVector<QStringList> TXChartClass::cursorTableRows() const
 {
     const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time") };
-    return cursorTable(cursorFigures(*this, m_cursors), words);
+    return cursorTable(cursorFigures(*this, m_cursors, &legendCache), words);
 }
 
 QString TXChartClass::cursorTableText() const

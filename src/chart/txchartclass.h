@@ -143,8 +143,9 @@ private:
     // The dryMate state under the mouse position pos of the view.
     void updateStateLabel(const QPointF &pos);
     // Block figures of the legend, kept from one window step to the next;
-    // cleared by every build, as the samples may have changed.
-    LegendCache legendCache;
+    // cleared by every build, as the samples may have changed. The cursor
+    // table reads it too.
+    mutable LegendCache legendCache;
     // The straight line under the pointer, whose hover box is shown; lines
     // drawn by our own item report hovering through this (see updateHover).
     QPointer<QXYSeries> hoveredLine;

@@ -2,7 +2,7 @@
 
 #include <QDateTime>
 #include <QtGlobal>
-#include <cfloat>
+#include <algorithm>
 
 int nearestSample(const LineData &line, int64_t t, int64_t rangeBegin, int64_t rangeEnd)
 {
@@ -23,13 +23,42 @@ int nearestSample(const LineData &line, int64_t t, int64_t rangeBegin, int64_t r
     return best;
 }
 
-CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors)
+// The index in span nearest t, by the times of line0 (the earlier one of two
+// as near); -1 for an empty span. Searched, as the legend walks its span: on
+// a damaged file with times out of order the answer may not be the nearest,
+// but it always lies inside the span.
+static int nearestInSpan(const LineData &line0, LegendSpan span, int64_t t)
+{
+    const int e = qBound(0, span.e, kMaxSamples);
+    const int d = qBound(0, span.d, kMaxSamples);
+    if (e >= d)
+        return -1;
+    const int64_t *first = line0.time + e;
+    const int k = int(std::lower_bound(first, line0.time + d, t) - line0.time);
+    if (k >= d)
+        return d - 1;
+    if (k == e)
+        return e;
+    // In double: times of a corrupt file must not overflow the distance.
+    const double before = double(t) - double(line0.time[k - 1]);
+    const double after = double(line0.time[k]) - double(t);
+    return before <= after ? k - 1 : k;
+}
+
+CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors, LegendCache *cache)
 {
     const ChartSetup &s = data.setup;
     CursorFigures f;
     f.cursors = cursors;
-    const int64_t lo = qMin(cursors.a, cursors.b);
-    const int64_t hi = qMax(cursors.a, cursors.b);
+    const LineData &line0 = *data.lineData[0];
+    const LegendSpan range = legendSpan(line0, s.rangeBegin, s.rangeEnd);
+    const int atA = cursors.hasA ? nearestInSpan(line0, range, cursors.a) : -1;
+    const int atB = cursors.hasB ? nearestInSpan(line0, range, cursors.b) : -1;
+    const bool both = cursors.hasA && cursors.hasB;
+    LegendSpan between;
+    if (both)
+        between = legendSpan(
+            line0, qMax(qMin(cursors.a, cursors.b), s.rangeBegin), qMin(qMax(cursors.a, cursors.b), s.rangeEnd));
     const int lines = qBound(0, s.lineCount, kLineCount);
     for (int i = 0; i < lines; ++i) {
         if (!(s.lineFlags[i] & kLineShown))
@@ -39,38 +68,22 @@ CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors
         c.line = i;
         c.name = fieldText(s.lineName[i], sizeof s.lineName[i]);
         c.unit = fieldText(s.lineUnit[i], sizeof s.lineUnit[i]);
-        const auto valueAt = [&](int64_t t, double &v) {
-            const int k = nearestSample(d, t, s.rangeBegin, s.rangeEnd);
-            if (k < 0 || isMissingValue(d.value[k]))
+        const int n = qBound(0, d.count, kMaxSamples);
+        const auto valueAt = [&](int k, double &v) {
+            if (k < 0 || k >= n || isMissingValue(d.value[k]))
                 return false;
             v = d.value[k];
             return true;
         };
-        if (cursors.hasA)
-            c.hasA = valueAt(cursors.a, c.atA);
-        if (cursors.hasB)
-            c.hasB = valueAt(cursors.b, c.atB);
-        if (cursors.hasA && cursors.hasB) {
-            const int n = qBound(0, d.count, kMaxSamples);
-            double sum = 0, mn = DBL_MAX, mx = -DBL_MAX;
-            int count = 0;
-            for (int k = 0; k < n; ++k) {
-                const int64_t t = d.time[k];
-                if (t < lo || t > hi || t < s.rangeBegin || t > s.rangeEnd)
-                    continue;
-                const double v = d.value[k];
-                if (isMissingValue(v))
-                    continue;
-                sum += v;
-                mn = v < mn ? v : mn;
-                mx = v > mx ? v : mx;
-                ++count;
-            }
-            c.count = count;
-            if (count > 0) {
-                c.min = mn;
-                c.avg = sum / count;
-                c.max = mx;
+        c.hasA = valueAt(atA, c.atA);
+        c.hasB = valueAt(atB, c.atB);
+        if (both) {
+            const LineStats st = lineStats(d, { between.e, qMin(between.d, n) }, cache, i);
+            if (st.valid) {
+                c.count = st.count;
+                c.min = st.min;
+                c.avg = st.avg;
+                c.max = st.max;
             }
         }
         f.lines.append(c);

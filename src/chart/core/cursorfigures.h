@@ -2,6 +2,7 @@
 // between them, for every displayed line.
 #pragma once
 
+#include "legendstats.h"
 #include "model/chartdata.h"
 
 #include <QString>
@@ -44,7 +45,9 @@ struct CursorFigures {
 // average and max of its samples with A <= t <= B (B <= t <= A when B lies
 // before A), missing values left out; only samples of the chosen range count,
 // as only they are drawn. Without both cursors, only the values at them.
-CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors);
+// Like the legend, every line goes by the times of line 0, and a cache (the
+// legend's own) spares the whole blocks between the cursors.
+CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors, LegendCache *cache = nullptr);
 
 // B - A as [-]h:mm:ss, the hours counted on past a day (ms shown when there are some).
 QString durationText(int64_t ms);

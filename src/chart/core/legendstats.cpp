@@ -128,6 +128,7 @@ LineStats lineStats(const LineData &line, LegendSpan span, LegendCache *cache, i
     st.min = all.min;
     st.avg = all.sum / all.count;
     st.max = all.max;
+    st.count = all.count;
     return st;
 }
 

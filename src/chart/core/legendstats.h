@@ -24,6 +24,7 @@ struct LineStats {
     double min = 0.0;
     double avg = 0.0;
     double max = 0.0;
+    int count = 0; // values in the span, missing ones left out
 };
 // The figures of fixed blocks of samples, kept from one legend update to the
 // next: a window step then reads only the samples at the window's ends, not
