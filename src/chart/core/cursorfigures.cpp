@@ -2,7 +2,6 @@
 
 #include <QDateTime>
 #include <QtGlobal>
-#include <algorithm>
 
 int nearestSample(const LineData &line, int64_t t, int64_t rangeBegin, int64_t rangeEnd)
 {
@@ -33,8 +32,16 @@ static int nearestInSpan(const LineData &line0, LegendSpan span, int64_t t)
     const int d = qBound(0, span.d, kMaxSamples);
     if (e >= d)
         return -1;
-    const int64_t *first = line0.time + e;
-    const int k = int(std::lower_bound(first, line0.time + d, t) - line0.time);
+    // The first index at or after t; a plain halving, which needs no order to end.
+    int lo = e, hi = d;
+    while (lo < hi) {
+        const int mid = lo + (hi - lo) / 2;
+        if (line0.time[mid] < t)
+            lo = mid + 1;
+        else
+            hi = mid;
+    }
+    const int k = lo;
     if (k >= d)
         return d - 1;
     if (k == e)
