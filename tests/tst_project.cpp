@@ -532,6 +532,23 @@ void TestProject::refusedFiles()
     QVERIFY(!QApplication::overrideCursor());
 }
 
+#if defined(__SANITIZE_ADDRESS__)
+// The sanitizer's allocator calls these for every block (GCC ships no header for them).
+extern "C" int __sanitizer_install_malloc_and_free_hooks(
+    void (*mallocHook)(const volatile void *, size_t), void (*freeHook)(const volatile void *));
+// Hooks cannot be removed again: installed once, they record while asked to.
+static bool s_recordBlocks = false;
+static size_t s_largestBlock = 0;
+static void recordBlock(const volatile void *, size_t size)
+{
+    if (s_recordBlocks)
+        s_largestBlock = size > s_largestBlock ? size : s_largestBlock;
+}
+static void forgetBlock(const volatile void *)
+{
+}
+#endif
+
 void TestProject::hugeClaimAllocatesNothing_data()
 {
     QTest::addColumn<quint32>("claim");
@@ -541,9 +558,6 @@ void TestProject::hugeClaimAllocatesNothing_data()
 
 void TestProject::hugeClaimAllocatesNothing()
 {
-#if defined(__SANITIZE_ADDRESS__)
-    QSKIP("the address-space limit does not work under AddressSanitizer");
-#endif
     QFETCH(quint32, claim);
     ChartData d;
     fillDocument(d, 1, 10, false);
@@ -553,6 +567,17 @@ void TestProject::hugeClaimAllocatesNothing()
     ChartData into;
     FixedAnswerHost host;
 
+#if defined(__SANITIZE_ADDRESS__)
+    // The sanitizer reserves far more address space than any limit would
+    // allow; its allocator tells the size of every block instead.
+    static const bool installed = __sanitizer_install_malloc_and_free_hooks(recordBlock, forgetBlock) != 0;
+    QVERIFY(installed);
+    s_largestBlock = 0;
+    s_recordBlocks = true;
+    const TaskResult r = ProjectFile::read(buffer, into, host);
+    s_recordBlocks = false;
+    QVERIFY2(s_largestBlock < (32u << 20), qPrintable(QString::number(s_largestBlock)));
+#else
     // Room for the file and a few small allocations, not for the claimed size.
     QFile status(QStringLiteral("/proc/self/statm"));
     QVERIFY(status.open(QIODevice::ReadOnly));
@@ -564,6 +589,7 @@ void TestProject::hugeClaimAllocatesNothing()
     QCOMPARE(setrlimit(RLIMIT_AS, &limited), 0);
     const TaskResult r = ProjectFile::read(buffer, into, host);
     setrlimit(RLIMIT_AS, &old);
+#endif
 
     QCOMPARE(r.kind, TaskResult::Warning);
     QCOMPARE(r.message, QStringLiteral("Error in Trendolyx project!"));
