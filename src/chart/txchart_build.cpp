@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QGraphicsRectItem>
 #include <QLabel>
 #include <QMouseEvent>
 #include <QSignalBlocker>
@@ -285,6 +286,13 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
 
     QChart *old = view->chart();
     view->setChart(chart);
+    if (!forPrint) {
+        // Qt fills the chart's rounded background as a path at every frame, a
+        // fifth of a pan step; kept as a picture it is only copied.
+        for (QGraphicsItem *item : chart->childItems())
+            if (item->type() == QGraphicsRectItem::Type && item->zValue() < 0)
+                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    }
     if (old)
         old->deleteLater();
     view->setRenderHint(QPainter::Antialiasing);
