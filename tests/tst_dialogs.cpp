@@ -45,26 +45,9 @@ struct Doc {
         : d(new TXChartClass(nullptr, nullptr, nullptr, nullptr))
         , s(d->setup)
     {
-        s.lineCount = lines;
-        for (int i = 0; i < lines; ++i) {
-            LineData &l = *d->lineData[i];
-            l.count = samples;
-            for (int k = 0; k < samples; ++k) {
-                l.time[k] = kT0 + k * kMinute;
-                l.value[k] = 10 * (i + 1) + k % 10;
-            }
-            setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
-            setFieldText(s.lineUnit[i], 8, QStringLiteral("\u00b0C"));
+        fillMinuteLines(*d, lines, samples, kT0, QStringLiteral("\u00b0C"), 1);
+        for (int i = 0; i < lines; ++i)
             s.lineFlags[i] = kLineShown | kLineAxisVisible;
-            s.lineDecimals[i] = 1;
-            s.axisMin[i] = 0;
-            s.axisMax[i] = 200;
-        }
-        s.logStart = kT0;
-        s.logEnd = kT0 + (samples - 1) * kMinute;
-        s.rangeBegin = s.viewBegin = s.logStart;
-        s.rangeEnd = s.viewEnd = s.logEnd;
-        s.rangeSamples = countRangeSamples(s, *d->lineData[0]);
         d->activateLines();
         d->resize(1200, 800);
         d->buildChart(d.get(), false);
