@@ -125,8 +125,8 @@ inline const QString kCompanionQuestion = QStringLiteral(
 // What the user was shown, a line a dialog: "Warning | title | text".
 inline QStringList shownDialogs(const DialogSeam::Script &script)
 {
-    static const char *const kinds[]
-        = { "Question", "Information", "Warning", "Critical", "OpenFile", "SaveFile", "Print", "Color", "ImageSize" };
+    static const char *const kinds[] = { "Question", "Information", "Warning", "Critical", "OpenFile",
+        "SaveFile", "Print", "Color", "ImageSize" };
     QStringList lines;
     for (const DialogSeam::Shown &s : script.shown)
         lines << QStringLiteral("%1 | %2 | %3").arg(QLatin1String(kinds[s.kind]), s.title, s.text);

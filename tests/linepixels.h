@@ -27,8 +27,8 @@ inline QVector<QRgb> backgroundColours(const QImage &rgb, const QRect &area, dou
 // crosses at least half, so each column it passes has such a pixel.
 inline bool linePixel(QRgb pixel, QRgb colour, QRgb background)
 {
-    const double c[3] = { double(qRed(colour) - qRed(background)), double(qGreen(colour) - qGreen(background)),
-        double(qBlue(colour) - qBlue(background)) };
+    const double c[3] = { double(qRed(colour) - qRed(background)),
+        double(qGreen(colour) - qGreen(background)), double(qBlue(colour) - qBlue(background)) };
     const double p[3] = { double(qRed(pixel) - qRed(background)), double(qGreen(pixel) - qGreen(background)),
         double(qBlue(pixel) - qBlue(background)) };
     const double cc = c[0] * c[0] + c[1] * c[1] + c[2] * c[2];

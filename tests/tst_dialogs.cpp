@@ -827,40 +827,42 @@ void TestDialogs::settingsOkCancel_data()
     QTest::addColumn<int>("series");
     QTest::addColumn<int>("rangeSamples"); // recounted after the range was narrowed to 400, or -1
 
+    const DialogAct chartOk = [](QDialog *d) {
+        child<QLineEdit>(d, "editName")->setText(QStringLiteral("Vorlauf"));
+        child<QCheckBox>(d, "checkEnabled")->setChecked(false);
+        child<QSpinBox>(d, "spinIndex")->setValue(3);
+        child<QLineEdit>(d, "editName")->setText(QStringLiteral("R\u00fccklauf"));
+        button(d, QDialogButtonBox::Ok)->click();
+    };
+    const DialogAct chartCancel = [](QDialog *d) {
+        child<QLineEdit>(d, "editName")->setText(QStringLiteral("Vorlauf"));
+        child<QCheckBox>(d, "checkTitle")->setChecked(false);
+        button(d, QDialogButtonBox::Cancel)->click();
+    };
+    const DialogAct lineOk = [](QDialog *d) {
+        child<QLineEdit>(d, "editName")->setText(QStringLiteral("Au\u00dfen"));
+        child<QCheckBox>(d, "checkEnabled")->setChecked(false);
+        button(d, QDialogButtonBox::Ok)->click();
+    };
+    const DialogAct lineCancel = [](QDialog *d) {
+        child<QLineEdit>(d, "editName")->setText(QStringLiteral("x"));
+        d->reject();
+    };
+    const QStringList three { "Line 0", "Line 1", "Line 2" };
+    const QStringList six = three + QStringList { "Line 3", "Line 4", "Line 5" };
+
     QTest::newRow("chart settings, OK")
-        << false << 3 << -1 << DialogAct([](QDialog *d) {
-               child<QLineEdit>(d, "editName")->setText(QStringLiteral("Vorlauf"));
-               child<QCheckBox>(d, "checkEnabled")->setChecked(false);
-               child<QSpinBox>(d, "spinIndex")->setValue(3);
-               child<QLineEdit>(d, "editName")->setText(QStringLiteral("R\u00fccklauf"));
-               button(d, QDialogButtonBox::Ok)->click();
-           })
-        << true << QStringList { "Vorlauf", "Line 1", QStringLiteral("R\u00fccklauf") } << 0 << 2 << 400;
+        << false << 3 << -1 << chartOk << true
+        << QStringList { "Vorlauf", "Line 1", QStringLiteral("R\u00fccklauf") } << 0 << 2 << 400;
     QTest::newRow("chart settings, Cancel")
-        << false << 3 << -1 << DialogAct([](QDialog *d) {
-               child<QLineEdit>(d, "editName")->setText(QStringLiteral("Vorlauf"));
-               child<QCheckBox>(d, "checkTitle")->setChecked(false);
-               button(d, QDialogButtonBox::Cancel)->click();
-           })
-        << false << QStringList { "Line 0", "Line 1", "Line 2" } << -1 << 3 << -1;
+        << false << 3 << -1 << chartCancel << false << three << -1 << 3 << -1;
     QTest::newRow("line settings, OK")
-        << true << 6 << 4 << DialogAct([](QDialog *d) {
-               child<QLineEdit>(d, "editName")->setText(QStringLiteral("Au\u00dfen"));
-               child<QCheckBox>(d, "checkEnabled")->setChecked(false);
-               button(d, QDialogButtonBox::Ok)->click();
-           })
-        << true
+        << true << 6 << 4 << lineOk << true
         << QStringList { "Line 0", "Line 1", "Line 2", "Line 3", QStringLiteral("Au\u00dfen"), "Line 5" } << 4
         << 5 << -1;
-    QTest::newRow("line settings, Cancel")
-        << true << 6 << 1 << DialogAct([](QDialog *d) {
-               child<QLineEdit>(d, "editName")->setText(QStringLiteral("x"));
-               d->reject();
-           })
-        << false << QStringList { "Line 0", "Line 1", "Line 2", "Line 3", "Line 4", "Line 5" } << -1 << 6 << -1;
+    QTest::newRow("line settings, Cancel") << true << 6 << 1 << lineCancel << false << six << -1 << 6 << -1;
     QTest::newRow("line settings, not from a button")
-        << true << 6 << -1 << DialogAct() << false
-        << QStringList { "Line 0", "Line 1", "Line 2", "Line 3", "Line 4", "Line 5" } << -1 << 6 << -1;
+        << true << 6 << -1 << DialogAct() << false << six << -1 << 6 << -1;
 }
 
 void TestDialogs::settingsOkCancel()

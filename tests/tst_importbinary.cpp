@@ -791,35 +791,40 @@ void TestImportBinary::importerDialogs_data()
 {
     addImportColumns();
     const QString start = m_dir.path() + QStringLiteral("/start");
-    const QString open = QStringLiteral("OpenFile | Open Zelmatic Sampling File | Zelmatic Sampling (*.log *.LOG)");
+    const QString open
+        = QStringLiteral("OpenFile | Open Zelmatic Sampling File | Zelmatic Sampling (*.log *.LOG)");
 
-    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start << QStringList {}
-                               << QStringList {} << false;
+    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start
+                               << QStringList {} << QStringList {} << false;
     QTest::newRow("missing file") << m_dir.path() + QStringLiteral("/missing.LOG") << false << false
-                                  << QStringList { open, QStringLiteral("Critical | Trendolyx Error | Error reading file!") }
+                                  << QStringList { open,
+                                         QStringLiteral("Critical | Trendolyx Error | Error reading file!") }
                                   << start << QStringList {} << QStringList {} << false;
 
     LogFixture bad("SENSORWERTE", 1, 0, 60, kFirst);
     bad.signatureOk = false;
     const QString badPath = freshPath();
     bad.write(badPath);
-    QTest::newRow("no sampling log")
-        << badPath << false << false
-        << QStringList { open, QStringLiteral("Warning | Trendolyx Error | File is no Zelmatic sampling!") } << start
-        << QStringList {} << QStringList {} << false;
+    QTest::newRow("no sampling log") << badPath << false << false
+                                     << QStringList { open,
+                                            QStringLiteral(
+                                                "Warning | Trendolyx Error | File is no Zelmatic sampling!") }
+                                     << start << QStringList {} << QStringList {} << false;
 
     const QString sub = m_dir.path() + QStringLiteral("/sub");
     QDir().mkpath(sub);
     // The twelve lines of a dryMate sampling under their own names; the zones' lines start hidden.
-    const QStringList boxes { "abs. Feuchte Aussen", "Temp Aussen", "rel. Feuchte Aussen", "abs. Feuchte Innen",
-        "Temp Innen", "rel. Feuchte Innen", "abs. Feuchte Innen Zone I (off)", "Temp Innen Zone I (off)",
-        "rel. Feuchte Innen Zone I (off)", "abs. Feuchte Innen Zone II (off)", "Temp Innen Zone II (off)",
-        "rel. Feuchte Innen Zone II (off)" };
-    QTest::newRow("with companions")
-        << BinarySet().write(sub) << true << true
-        << QStringList { open, QStringLiteral("Question | Trendolyx | ") + kCompanionQuestion } << sub
-        << QStringList { QStringLiteral("Binary Zelmatic Data"), QStringLiteral("Importing Sampling Data...") }
-        << boxes << true;
+    const QStringList boxes { "abs. Feuchte Aussen", "Temp Aussen", "rel. Feuchte Aussen",
+        "abs. Feuchte Innen", "Temp Innen", "rel. Feuchte Innen", "abs. Feuchte Innen Zone I (off)",
+        "Temp Innen Zone I (off)", "rel. Feuchte Innen Zone I (off)", "abs. Feuchte Innen Zone II (off)",
+        "Temp Innen Zone II (off)", "rel. Feuchte Innen Zone II (off)" };
+    QTest::newRow("with companions") << BinarySet().write(sub) << true << true
+                                     << QStringList { open,
+                                            QStringLiteral("Question | Trendolyx | ") + kCompanionQuestion }
+                                     << sub
+                                     << QStringList { QStringLiteral("Binary Zelmatic Data"),
+                                            QStringLiteral("Importing Sampling Data...") }
+                                     << boxes << true;
 }
 
 void TestImportBinary::importerDialogs()

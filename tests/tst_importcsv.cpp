@@ -651,34 +651,37 @@ void TestImportCsv::importerDialogs_data()
 {
     addImportColumns();
     const QString start = m_dir.path() + QStringLiteral("/start");
-    const QString open = QStringLiteral("OpenFile | Open Zelmatic Sampling File | Zelmatic Sampling (*.csv *.CSV)");
-    const QStringList progress { QStringLiteral("CSV Zelmatic Data"), QStringLiteral("Importing Sampling Data...") };
+    const QString open
+        = QStringLiteral("OpenFile | Open Zelmatic Sampling File | Zelmatic Sampling (*.csv *.CSV)");
+    const QStringList progress { QStringLiteral("CSV Zelmatic Data"),
+        QStringLiteral("Importing Sampling Data...") };
 
-    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start << QStringList {}
-                               << QStringList {} << false;
+    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start
+                               << QStringList {} << QStringList {} << false;
 
     // A companion error ends the whole import.
     const QString broken = m_dir.path() + QStringLiteral("/broken");
     QDir().mkpath(broken);
     TextSet set;
     set.status.replace("STATUS LOG", "STATUS");
-    QTest::newRow("companion error")
-        << set.write(broken) << true << false
-        << QStringList { open, QStringLiteral("Question | Trendolyx | ") + kCompanionQuestion,
-               QStringLiteral("Warning | Trendolyx Error | ") + kCompanionError }
-        << start << QStringList {} << QStringList {} << false;
+    QTest::newRow("companion error") << set.write(broken) << true << false
+                                     << QStringList { open,
+                                            QStringLiteral("Question | Trendolyx | ") + kCompanionQuestion,
+                                            QStringLiteral("Warning | Trendolyx Error | ") + kCompanionError }
+                                     << start << QStringList {} << QStringList {} << false;
 
     const QString plain = m_dir.path() + QStringLiteral("/plain.csv");
     writeFile(plain, "Keller\nZeit;Temp\n" + csvTime(0) + ";4.5\n");
-    QTest::newRow("plain sampling") << plain << false << true << QStringList { open } << m_dir.path() << progress
-                                    << QStringList { "Temp" } << false;
+    QTest::newRow("plain sampling") << plain << false << true << QStringList { open } << m_dir.path()
+                                    << progress << QStringList { "Temp" } << false;
 
     const QString unreadable = m_dir.path() + QStringLiteral("/unreadable.csv");
     writeFile(unreadable, unreadableDates());
     QTest::newRow("unreadable dates")
         << unreadable << false << true
         << QStringList { open,
-               QStringLiteral("Warning | Trendolyx Error | 3 sample lines could not be read and were skipped.") }
+               QStringLiteral(
+                   "Warning | Trendolyx Error | 3 sample lines could not be read and were skipped.") }
         << m_dir.path() << progress << QStringList { "a" } << false;
 }
 

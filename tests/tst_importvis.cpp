@@ -435,7 +435,8 @@ void TestImportVis::tooManySamples()
     ChartData doc;
     const TaskResult r = read(vis, doc);
     QVERIFY(r.ok());
-    QCOMPARE(r.notes, QStringList { QStringLiteral("File is containing too many data. Please contact Vestrik.") });
+    QCOMPARE(
+        r.notes, QStringList { QStringLiteral("File is containing too many data. Please contact Vestrik.") });
     QCOMPARE(doc.lineData[5]->count, kMaxSamples);
     QCOMPARE(doc.stateLog->count, kMaxSamples);
     QCOMPARE(int(doc.stateLog->code[kMaxSamples - 1]), 5);
@@ -466,32 +467,33 @@ void TestImportVis::importerDialogs_data()
     const QString start = m_dir.path() + QStringLiteral("/start");
     const QString open
         = QStringLiteral("OpenFile | Open dryMate-Vis Sampling File | dryMate-Vis Sampling (*.csv *.CSV)");
-    const QStringList progress { QStringLiteral("CSV dryMate-Vis Data"), QStringLiteral("Importing Sampling Data...") };
-    const QStringList boxes { "Temperatur Innen", "rel. Feuchte Innen", "abs. Feuchte Innen", "Temperatur Aussen",
-        "rel. Feuchte Aussen", "abs. Feuchte Aussen" };
+    const QStringList progress { QStringLiteral("CSV dryMate-Vis Data"),
+        QStringLiteral("Importing Sampling Data...") };
+    const QStringList boxes { "Temperatur Innen", "rel. Feuchte Innen", "abs. Feuchte Innen",
+        "Temperatur Aussen", "rel. Feuchte Aussen", "abs. Feuchte Aussen" };
     auto warning = [&open](const char *text) {
         return QStringList { open, QStringLiteral("Warning | Trendolyx Error | ") + QString::fromUtf8(text) };
     };
 
-    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start << QStringList {}
-                               << QStringList {} << false;
+    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start
+                               << QStringList {} << QStringList {} << false;
     VisFile shortTitle;
     shortTitle.title.chop(1);
-    QTest::newRow("title line too short") << write(shortTitle) << false << false
-                                          << warning("Error in CSV title line 2 !") << start << QStringList {}
-                                          << QStringList {} << false;
+    QTest::newRow("title line too short")
+        << write(shortTitle) << false << false << warning("Error in CSV title line 2 !") << start
+        << QStringList {} << QStringList {} << false;
     VisFile one;
     one.addSample(0);
-    QTest::newRow("one sample") << write(one) << false << true << QStringList { open } << m_dir.path() << progress
-                                << boxes << true;
-    QTest::newRow("unreadable dates")
-        << write(unreadableDates()) << false << true
-        << warning("2 sample lines could not be read and were skipped.") << m_dir.path() << progress << boxes << true;
+    QTest::newRow("one sample") << write(one) << false << true << QStringList { open } << m_dir.path()
+                                << progress << boxes << true;
+    QTest::newRow("unreadable dates") << write(unreadableDates()) << false << true
+                                      << warning("2 sample lines could not be read and were skipped.")
+                                      << m_dir.path() << progress << boxes << true;
     VisFile tooMany = fullFile();
     tooMany.samples << kOneTooMany;
-    QTest::newRow("too many samples")
-        << write(tooMany) << false << true << warning("File is containing too many data. Please contact Vestrik.")
-        << m_dir.path() << progress << boxes << true;
+    QTest::newRow("too many samples") << write(tooMany) << false << true
+                                      << warning("File is containing too many data. Please contact Vestrik.")
+                                      << m_dir.path() << progress << boxes << true;
 }
 
 void TestImportVis::importerDialogs()

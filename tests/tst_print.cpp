@@ -260,23 +260,21 @@ void TestPrint::pdfPage_data()
     const QStringList key = texts({ "Ventilation running", "Ventilation stopped" });
 
     // Portrait A4: the table takes fewer columns, and every item is on the page.
-    QTest::newRow("portrait with parameters")
-        << false << true << portrait
-        << header + key
-            + texts({ "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:", "Offset Temp In:",
-                "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:", "Hysteresis On:",
-                "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C", "-0.2 \u00b0C", "2.0 \u00b0C",
-                "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
-        << QStringList {} << QRectF(0.15, 0.08, 0.75, 0.71);
+    QTest::newRow("portrait with parameters") << false << true << portrait
+                                              << header + key
+            + texts({ "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:",
+                "Offset Temp In:", "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:",
+                "Hysteresis On:", "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C",
+                "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
+                                              << QStringList {} << QRectF(0.15, 0.08, 0.75, 0.71);
     QTest::newRow("portrait without dryMate data")
         << false << false << portrait << header << texts({ "Humidity", "sec", "Ventilation" })
         << QRectF(0.15, 0.08, 0.75, 0.83);
-    QTest::newRow("landscape shows all columns")
-        << true << true << landscape
-        << header + key
-            + texts({ "Hysteresis On:", "Hysteresis Off:", "1.5 g/kg", "0.5 g/kg", "Offset Humidity Out:", "0.0 %",
-                "min. Humidity In:" })
-        << QStringList {} << QRectF(0.13, 0.12, 0.8, 0.64);
+    QTest::newRow("landscape shows all columns") << true << true << landscape
+                                                 << header + key
+            + texts({ "Hysteresis On:", "Hysteresis Off:", "1.5 g/kg", "0.5 g/kg",
+                "Offset Humidity Out:", "0.0 %", "min. Humidity In:" })
+                                                 << QStringList {} << QRectF(0.13, 0.12, 0.8, 0.64);
 }
 
 void TestPrint::pdfPage()
@@ -297,7 +295,8 @@ void TestPrint::pdfPage()
 
     const QString info = run(QStringLiteral("pdfinfo"), { pdf });
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)), qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)), qPrintable(info));
     QVERIFY2(info.contains(QString::fromUtf8(
                  "Title:           Print fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")),
         qPrintable(info));
