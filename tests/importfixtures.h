@@ -106,3 +106,99 @@ inline QByteArray csvTime(int minute)
 
 // 01.07.2024 10:00:00 in Europe/Berlin (summer time, UTC+2), in ms.
 constexpr qint64 kJuly1Berlin10 = 1719820800000LL;
+
+// Texts the readers of a dryMate companion set ask and tell.
+inline const QString kCompanionError = QStringLiteral("Error while loading additional dryMate files!");
+inline const QString kCompanionQuestion = QStringLiteral(
+    "File seems to be part of a dryMate sampling. Try to load the state and settings information too?");
+
+#ifdef QT_WIDGETS_LIB
+// The import commands of a document, run with scripted dialogs (for the tests
+// that link the widgets).
+#include "testsupport.h"
+
+#include <QApplication>
+#include <QCheckBox>
+#include <QLabel>
+#include <QtTest>
+
+// What the user was shown, a line a dialog: "Warning | title | text".
+inline QStringList shownDialogs(const DialogSeam::Script &script)
+{
+    static const char *const kinds[] = { "Question", "Information", "Warning", "Critical", "OpenFile",
+        "SaveFile", "Print", "Color", "ImageSize" };
+    QStringList lines;
+    for (const DialogSeam::Shown &s : script.shown)
+        lines << QStringLiteral("%1 | %2 | %3").arg(QLatin1String(kinds[s.kind]), s.title, s.text);
+    return lines;
+}
+
+// The detail and main texts of the progress windows (removed only later, so a
+// finished import's window is still found).
+inline QStringList progressTexts()
+{
+    QStringList texts;
+    for (QWidget *w : QApplication::topLevelWidgets())
+        if (auto *detail = w->findChild<QLabel *>(QStringLiteral("labelProgressDetail")))
+            texts << detail->text() << w->findChild<QLabel *>(QStringLiteral("labelProgress"))->text();
+    return texts;
+}
+
+// The columns of a table of import commands: the file chosen in the file
+// dialog (none: cancelled), whether the companion question is answered Yes;
+// what the command returns and what the user is shown; the import folder
+// afterwards; and of a successful import, its progress window's texts, the
+// line boxes that can be used (their texts, " (off)" for a line not shown)
+// and whether the dryMate box is shown.
+inline void addImportColumns()
+{
+    QTest::addColumn<QString>("file");
+    QTest::addColumn<bool>("yes");
+    QTest::addColumn<bool>("imported");
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QString>("folder");
+    QTest::addColumn<QStringList>("progress");
+    QTest::addColumn<QStringList>("boxes");
+    QTest::addColumn<bool>("dryMate");
+}
+
+template <typename Doc> QStringList usableLineBoxes(const Doc &doc)
+{
+    QStringList boxes;
+    for (const QCheckBox *box : doc.lineCheck)
+        if (box->isEnabled())
+            boxes << box->text() + (box->isChecked() ? QString() : QStringLiteral(" (off)"));
+    return boxes;
+}
+
+// Runs the document's import command with the current row's answers and
+// checks what the row expects.
+template <typename Doc> void checkImport(Doc &doc, bool (Doc::*import)())
+{
+    QFETCH(QString, file);
+    QFETCH(bool, yes);
+    QFETCH(bool, imported);
+    QFETCH(QStringList, shown);
+    QFETCH(QString, folder);
+    QFETCH(QStringList, progress);
+    QFETCH(QStringList, boxes);
+    QFETCH(bool, dryMate);
+
+    // The windows of earlier imports are gone.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+    ScriptedDialogs d;
+    if (!file.isEmpty())
+        d.script.fileNames << file;
+    if (yes)
+        d.script.answers << QMessageBox::Yes;
+    QCOMPARE((doc.*import)(), imported);
+    QCOMPARE(shownDialogs(d.script), shown);
+    QVERIFY(!QApplication::overrideCursor());
+    QCOMPARE(doc.importDir(), folder);
+    if (!imported)
+        return;
+    QCOMPARE(progressTexts(), progress);
+    QCOMPARE(usableLineBoxes(doc), boxes);
+    QCOMPARE(!doc.dryMateCheck->isHidden(), dryMate);
+}
+#endif

@@ -67,13 +67,13 @@ private slots:
 
     void legendSpan_data();
     void legendSpan();
+    void legendNames_data();
     void legendNames();
     void legendFiguresOfTheWindow();
     void lineStatsOverLongWindows();
     void legendCacheGivesTheSameFigures();
     void thinPolyline_data();
     void thinPolyline();
-    void legendNumbersAndBareNames();
     void legendLayout_data();
     void legendLayout();
     void pagePlan_data();
@@ -561,21 +561,71 @@ struct LegendFixture {
     }
 };
 
+// The window [1000, 3000] covers indices 0 .. 2; the sample at 4000 lies
+// after it. A line with no value in the window gets its bare name, and the
+// words of the figures (min, mean, max) move on to the next line that has some.
+void TestChartCore::legendNames_data()
+{
+    QTest::addColumn<Values>("a");
+    QTest::addColumn<Values>("b");
+    QTest::addColumn<Values>("c");
+    QTest::addColumn<qint64>("begin");
+    QTest::addColumn<qint64>("end");
+    QTest::addColumn<int>("hidden"); // a line not shown, or -1
+    QTest::addColumn<int>("lineCount");
+    QTest::addColumn<QStringList>("names"); // the first names
+    QTest::addColumn<int>("count");
+
+    const Values plain[3] = { { 1, 2, 3, 99 }, { 10, 20, 30, 99 }, { -1, -2, -3, 99 } };
+    const double m = kMissingValue;
+    const Values gaps[3] = { { m, m, m, 5 }, { 0.126, 1.0 / 3, m, 7 }, { 1e6, 1e6, 1e6, 0 } };
+    const QStringList bare { "Temp In", "Hum In", "Temp Out" };
+    auto row = [](const char *name, const Values(&v)[3], qint64 begin, qint64 end, int hidden, int lineCount,
+                   const QStringList &names, int count) {
+        QTest::newRow(name) << v[0] << v[1] << v[2] << begin << end << hidden << lineCount << names << count;
+    };
+
+    row("three lines", plain, 1000, 3000, -1, 3,
+        { QString::fromUtf8("Temp In (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"),
+            QStringLiteral("Hum In (10.00 / 20.00 / 30.00 %)"),
+            QString::fromUtf8("Temp Out (-3.00 / -2.00 / -1.00 \u00b0C)") },
+        3);
+    // A hidden line has no series and so no name.
+    row("first line hidden", plain, 1000, 3000, 0, 3,
+        { QStringLiteral("Hum In (min 10.00 / \u2300 20.00 / max 30.00 %)"),
+            QString::fromUtf8("Temp Out (-3.00 / -2.00 / -1.00 \u00b0C)") },
+        2);
+    row("no value of the first line", gaps, 1000, 3999, -1, 3,
+        { QStringLiteral("Temp In"), QStringLiteral("Hum In (min 0.13 / \u2300 0.23 / max 0.33 %)"),
+            QString::fromUtf8("Temp Out (1000000.00 / 1000000.00 / 1000000.00 \u00b0C)") },
+        3);
+    // A window without samples gives every line its bare name.
+    row("window after the samples", gaps, 8000, 9000, -1, 3, bare, 3);
+    row("window before the samples", gaps, 0, 999, -1, 3, bare, 3);
+    row("window between two samples", gaps, 2001, 2999, -1, 3, bare, 3);
+    // A corrupt line count never reads past the sixteen lines.
+    row("corrupt line count", gaps, 1000, 3999, -1, 1000, {}, kLineCount);
+}
+
 void TestChartCore::legendNames()
 {
-    // The window [1000, 3000] covers indices 0 .. 2; the sample at 4000 lies after it.
-    LegendFixture f({ 1, 2, 3, 99 }, { 10, 20, 30, 99 }, { -1, -2, -3, 99 });
-    QStringList names = ::legendNames(f.data, 1000, 3000);
-    QCOMPARE(names,
-        (QStringList { QString::fromUtf8("Temp In (min 1.00 / \u2300 2.00 / max 3.00 \u00b0C)"),
-            QStringLiteral("Hum In (10.00 / 20.00 / 30.00 %)"),
-            QString::fromUtf8("Temp Out (-3.00 / -2.00 / -1.00 \u00b0C)") }));
+    QFETCH(Values, a);
+    QFETCH(Values, b);
+    QFETCH(Values, c);
+    QFETCH(qint64, begin);
+    QFETCH(qint64, end);
+    QFETCH(int, hidden);
+    QFETCH(int, lineCount);
+    QFETCH(QStringList, names);
+    QFETCH(int, count);
 
-    // A hidden line has no series and so no name; the words go to the next shown line.
-    f.data.setup.lineFlags[0] &= ~kLineShown;
-    names = ::legendNames(f.data, 1000, 3000);
-    QCOMPARE(names.size(), 2);
-    QCOMPARE(names[0], QStringLiteral("Hum In (min 10.00 / \u2300 20.00 / max 30.00 %)"));
+    LegendFixture f(a, b, c);
+    if (hidden >= 0)
+        f.data.setup.lineFlags[hidden] &= ~kLineShown;
+    f.data.setup.lineCount = lineCount;
+    const QStringList got = ::legendNames(f.data, begin, end);
+    QCOMPARE(got.size(), count);
+    QCOMPARE(got.mid(0, names.size()), names);
 }
 
 // Windows on, between, before and after irregular sample times: the figures
@@ -750,26 +800,6 @@ void TestChartCore::thinPolyline()
             QCOMPARE(qAlpha(white.pixel(x, y)), 255);
     if (full.x() >= 0)
         QCOMPARE(white.pixel(full), qRgb(0, 0, 255));
-}
-
-void TestChartCore::legendNumbersAndBareNames()
-{
-    const double m = kMissingValue;
-    // Line 0 has no value in the window: its bare name, the words move on.
-    LegendFixture f({ m, m, m, 5 }, { 0.126, 1.0 / 3, m, 7 }, { 1e6, 1e6, 1e6, 0 });
-    QStringList names = ::legendNames(f.data, 1000, 3999);
-    QCOMPARE(names[0], QStringLiteral("Temp In"));
-    QCOMPARE(names[1], QStringLiteral("Hum In (min 0.13 / \u2300 0.23 / max 0.33 %)"));
-    QCOMPARE(names[2], QString::fromUtf8("Temp Out (1000000.00 / 1000000.00 / 1000000.00 \u00b0C)"));
-
-    // A window without samples gives every line its bare name: after them,
-    // before them, or between two of them.
-    for (const auto &w : { qMakePair(8000, 9000), qMakePair(0, 999), qMakePair(2001, 2999) })
-        QCOMPARE(::legendNames(f.data, w.first, w.second), (QStringList { "Temp In", "Hum In", "Temp Out" }));
-
-    // A corrupt line count never reads past the sixteen lines.
-    f.data.setup.lineCount = 1000;
-    QCOMPARE(::legendNames(f.data, 1000, 3999).size(), kLineCount);
 }
 
 void TestChartCore::pagePlan_data()

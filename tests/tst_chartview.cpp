@@ -48,29 +48,8 @@ struct Doc {
     Doc(int lines, int samples, QSize size = QSize(1400, 990))
         : d(new TXChartClass(nullptr, nullptr, nullptr, nullptr))
     {
-        ChartSetup &s = d->setup;
-        s.lineCount = lines;
-        for (int i = 0; i < lines; ++i) {
-            LineData &l = *d->lineData[i];
-            l.count = samples;
-            for (int k = 0; k < samples; ++k) {
-                l.time[k] = kT0 + k * kMinute;
-                l.value[k] = 10 * (i + 1) + k % 10;
-            }
-            setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
-            std::strcpy(s.lineUnit[i],
-                "\xb0"
-                "C");
-            s.lineDecimals[i] = 1;
-            s.axisMin[i] = 0;
-            s.axisMax[i] = 200;
-        }
-        s.logStart = kT0;
-        s.logEnd = kT0 + (samples - 1) * kMinute;
-        s.sampleInterval = 60;
-        s.rangeBegin = s.viewBegin = s.logStart;
-        s.rangeEnd = s.viewEnd = s.logEnd;
-        s.rangeSamples = countRangeSamples(s, *d->lineData[0]);
+        fillMinuteLines(*d, lines, samples, kT0, QStringLiteral("\u00b0C"), 1);
+        d->setup.sampleInterval = 60;
         d->activateLines();
         d->resize(size);
     }

@@ -5,6 +5,7 @@
 #include "chart/core/projectfile.h"
 #include "chart/core/safefile.h"
 #include "importfixtures.h"
+#include "linepixels.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -397,12 +398,26 @@ void TestConvert::pageAndImage()
     QCOMPARE(convert({ "--size", "800x600", examples() + "demo.gpx", path("small.png") }, env).code, 0);
     const QImage small(path("small.png"));
     QCOMPARE(small.size(), QSize(800, 600));
-    // Something is drawn: the chart's lines and texts are far from the background.
-    int ink = 0;
-    for (int y = 0; y < small.height(); y += 2)
-        for (int x = 0; x < small.width(); x += 2)
-            ink += qGray(small.pixel(x, y)) < 160;
-    QVERIFY(ink > 500);
+    // Every shown line of the project is drawn across the plot in its own
+    // colour (the rectangle lies inside the plot area, above the legend; lines
+    // drawn later cover a few columns of the earlier ones).
+    std::unique_ptr<ChartData> demo(new ChartData);
+    ScriptedHost host;
+    QVERIFY(ProjectFile::load(examples() + "demo.gpx", *demo, host).ok());
+    const QRect plot(small.width() / 10, small.height() / 10, small.width() * 8 / 10, small.height() * 3 / 4);
+    int shown = 0;
+    for (int i = 0; i < demo->setup.lineCount; ++i) {
+        if (!(demo->setup.lineFlags[i] & kLineShown))
+            continue;
+        ++shown;
+        const double share = columnsWithLine(small, demo->setup.lineColor[i], plot);
+        QVERIFY2(share > 0.75,
+            qPrintable(QStringLiteral("line %1 (%2) in %3 % of the plot's columns")
+                           .arg(i)
+                           .arg(demo->setup.lineColor[i] & 0xffffff, 6, 16, QLatin1Char('0'))
+                           .arg(share * 100, 0, 'f', 1)));
+    }
+    QCOMPARE(shown, 6);
 }
 
 namespace

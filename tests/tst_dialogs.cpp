@@ -45,32 +45,19 @@ struct Doc {
         : d(new TXChartClass(nullptr, nullptr, nullptr, nullptr))
         , s(d->setup)
     {
-        s.lineCount = lines;
-        for (int i = 0; i < lines; ++i) {
-            LineData &l = *d->lineData[i];
-            l.count = samples;
-            for (int k = 0; k < samples; ++k) {
-                l.time[k] = kT0 + k * kMinute;
-                l.value[k] = 10 * (i + 1) + k % 10;
-            }
-            setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
-            setFieldText(s.lineUnit[i], 8, QStringLiteral("\u00b0C"));
+        fillMinuteLines(*d, lines, samples, kT0, QStringLiteral("\u00b0C"), 1);
+        for (int i = 0; i < lines; ++i)
             s.lineFlags[i] = kLineShown | kLineAxisVisible;
-            s.lineDecimals[i] = 1;
-            s.axisMin[i] = 0;
-            s.axisMax[i] = 200;
-        }
-        s.logStart = kT0;
-        s.logEnd = kT0 + (samples - 1) * kMinute;
-        s.rangeBegin = s.viewBegin = s.logStart;
-        s.rangeEnd = s.viewEnd = s.logEnd;
-        s.rangeSamples = countRangeSamples(s, *d->lineData[0]);
         d->activateLines();
         d->resize(1200, 800);
         d->buildChart(d.get(), false);
     }
     qint64 t(int k) const { return d->lineData[0]->time[k]; }
 };
+
+// What a test does in a dialog, as a column of a table.
+using DialogAct = std::function<void(QDialog *)>;
+Q_DECLARE_METATYPE(DialogAct)
 
 // A column of the current data row, as an expression.
 #define DATA(type, name) (*static_cast<type *>(QTest::qData(#name, ::qMetaTypeId<type>())))
@@ -195,9 +182,8 @@ private slots:
     void columnsShareWidth();
 
     // Document slots
-    void formatChartApplies();
-    void formatChartCancelled();
-    void setupLineApplies();
+    void settingsOkCancel_data();
+    void settingsOkCancel();
     void chooseRowsWithMouse();
     void chooseRowCount_data();
     void chooseRowCount();
@@ -827,93 +813,117 @@ void TestDialogs::columnsShareWidth()
 
 // ---- document slots ----------------------------------------------------------------
 
-void TestDialogs::formatChartApplies()
+// The chart settings (from the menu) and the line settings (from a line's
+// button) on the document: what OK applies, and that Cancel leaves all as it was.
+void TestDialogs::settingsOkCancel_data()
 {
-    Doc doc(3, 500);
-    doc.s.rangeBegin = doc.s.viewBegin = doc.t(100);
-    doc.s.rangeSamples = 0; // recounted
-    QSignalSpy changed(doc.d.get(), &TXChartClass::m_projectChanged);
-    QChart *before = doc.d->chart();
-    onDialog<SettingsDialogClass>([](SettingsDialogClass *d) {
+    QTest::addColumn<bool>("lineDialog");
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("openLine"); // the line dialog's button, or -1: the slot called directly
+    QTest::addColumn<DialogAct>("act"); // fills in and closes the dialog; null: none may open
+    QTest::addColumn<bool>("accepted");
+    QTest::addColumn<QStringList>("names"); // the lines' boxes afterwards
+    QTest::addColumn<int>("hidden"); // the line switched off, or -1
+    QTest::addColumn<int>("series");
+    QTest::addColumn<int>("rangeSamples"); // recounted after the range was narrowed to 400, or -1
+
+    const DialogAct chartOk = [](QDialog *d) {
         child<QLineEdit>(d, "editName")->setText(QStringLiteral("Vorlauf"));
         child<QCheckBox>(d, "checkEnabled")->setChecked(false);
         child<QSpinBox>(d, "spinIndex")->setValue(3);
         child<QLineEdit>(d, "editName")->setText(QStringLiteral("R\u00fccklauf"));
         button(d, QDialogButtonBox::Ok)->click();
-    });
-    doc.d->s_formatChart();
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(doc.d->lineCheck[0]->text(), QStringLiteral("Vorlauf"));
-    QVERIFY(!doc.d->lineCheck[0]->isChecked());
-    QCOMPARE(doc.d->lineCheck[1]->text(), QStringLiteral("Line 1"));
-    QVERIFY(doc.d->lineCheck[1]->isChecked());
-    QCOMPARE(doc.d->lineCheck[2]->text(), QStringLiteral("R\u00fccklauf"));
-    QCOMPARE(doc.s.lineFlags[0], kLineAxisVisible);
-    QCOMPARE(doc.s.rangeSamples, 400);
-    QVERIFY(doc.d->chart() != before);
-    QCOMPARE(doc.d->chart()->series().size(), 2);
-
-    // Applying the record neither ran s_enableLine nor connected a box twice.
-    QCOMPARE(doc.s.lineFlags[0] & kLineShown, 0);
-    for (int i = 0; i < 3; ++i)
-        QCOMPARE(connectionCount(doc.d->lineCheck[i], SIGNAL(stateChanged(int))), 1);
-    doc.d->lineCheck[0]->setChecked(true);
-    QCOMPARE(doc.s.lineFlags[0], kLineShown | kLineAxisVisible);
-}
-
-void TestDialogs::formatChartCancelled()
-{
-    Doc doc(3, 500);
-    const QByteArray before = raw(doc.s);
-    QChart *chart = doc.d->chart();
-    QSignalSpy changed(doc.d.get(), &TXChartClass::m_projectChanged);
-    onDialog<SettingsDialogClass>([](SettingsDialogClass *d) {
+    };
+    const DialogAct chartCancel = [](QDialog *d) {
         child<QLineEdit>(d, "editName")->setText(QStringLiteral("Vorlauf"));
         child<QCheckBox>(d, "checkTitle")->setChecked(false);
         button(d, QDialogButtonBox::Cancel)->click();
-    });
-    doc.d->s_formatChart();
-    QCOMPARE(raw(doc.s), before);
-    QCOMPARE(doc.d->chart(), chart);
-    QCOMPARE(doc.d->lineCheck[0]->text(), QStringLiteral("Line 0"));
-    QCOMPARE(changed.size(), 0);
-}
-
-void TestDialogs::setupLineApplies()
-{
-    Doc doc(6, 500);
-    QSignalSpy changed(doc.d.get(), &TXChartClass::m_projectChanged);
-    int shownLine = -1;
-    onDialog<SettingsSmallDialogClass>([&shownLine](SettingsSmallDialogClass *d) {
-        shownLine = d->line();
+    };
+    const DialogAct lineOk = [](QDialog *d) {
         child<QLineEdit>(d, "editName")->setText(QStringLiteral("Au\u00dfen"));
         child<QCheckBox>(d, "checkEnabled")->setChecked(false);
         button(d, QDialogButtonBox::Ok)->click();
-    });
-    doc.d->lineSetup[4]->click();
-    QCOMPARE(shownLine, 4);
-    QCOMPARE(changed.size(), 1);
-    QCOMPARE(doc.d->lineCheck[4]->text(), QStringLiteral("Au\u00dfen"));
-    QVERIFY(!doc.d->lineCheck[4]->isChecked());
-    QCOMPARE(doc.d->chart()->series().size(), 5);
-    QCOMPARE(connectionCount(doc.d->lineCheck[4], SIGNAL(stateChanged(int))), 1);
-
-    // Cancelled: nothing changes, no mark.
-    const QByteArray before = raw(doc.s);
-    QChart *chart = doc.d->chart();
-    onDialog<SettingsSmallDialogClass>([&shownLine](SettingsSmallDialogClass *d) {
-        shownLine = d->line();
+    };
+    const DialogAct lineCancel = [](QDialog *d) {
         child<QLineEdit>(d, "editName")->setText(QStringLiteral("x"));
         d->reject();
-    });
-    doc.d->lineSetup[1]->click();
-    QCOMPARE(shownLine, 1);
-    QCOMPARE(raw(doc.s), before);
-    QCOMPARE(doc.d->chart(), chart);
-    QCOMPARE(changed.size(), 1);
+    };
+    const QStringList three { "Line 0", "Line 1", "Line 2" };
+    const QStringList six = three + QStringList { "Line 3", "Line 4", "Line 5" };
 
-    doc.d->s_setupLine(); // not from a button: nothing opens
-    QCOMPARE(changed.size(), 1);
+    QTest::newRow("chart settings, OK")
+        << false << 3 << -1 << chartOk << true
+        << QStringList { "Vorlauf", "Line 1", QStringLiteral("R\u00fccklauf") } << 0 << 2 << 400;
+    QTest::newRow("chart settings, Cancel")
+        << false << 3 << -1 << chartCancel << false << three << -1 << 3 << -1;
+    QTest::newRow("line settings, OK")
+        << true << 6 << 4 << lineOk << true
+        << QStringList { "Line 0", "Line 1", "Line 2", "Line 3", QStringLiteral("Au\u00dfen"), "Line 5" } << 4
+        << 5 << -1;
+    QTest::newRow("line settings, Cancel") << true << 6 << 1 << lineCancel << false << six << -1 << 6 << -1;
+    QTest::newRow("line settings, not from a button")
+        << true << 6 << -1 << DialogAct() << false << six << -1 << 6 << -1;
+}
+
+void TestDialogs::settingsOkCancel()
+{
+    QFETCH(bool, lineDialog);
+    QFETCH(int, lines);
+    QFETCH(int, openLine);
+    QFETCH(DialogAct, act);
+    QFETCH(bool, accepted);
+    QFETCH(QStringList, names);
+    QFETCH(int, hidden);
+    QFETCH(int, series);
+    QFETCH(int, rangeSamples);
+
+    Doc doc(lines, 500);
+    if (rangeSamples >= 0) {
+        doc.s.rangeBegin = doc.s.viewBegin = doc.t(100);
+        doc.s.rangeSamples = 0; // recounted
+    }
+    const QByteArray before = raw(doc.s);
+    QChart *chart = doc.d->chart();
+    QSignalSpy changed(doc.d.get(), &TXChartClass::m_projectChanged);
+    int shownLine = -1;
+    if (act && lineDialog) {
+        onDialog<SettingsSmallDialogClass>([&shownLine, act](SettingsSmallDialogClass *d) {
+            shownLine = d->line();
+            act(d);
+        });
+    } else if (act) {
+        onDialog<SettingsDialogClass>([act](SettingsDialogClass *d) { act(d); });
+    }
+    if (!lineDialog)
+        doc.d->s_formatChart();
+    else if (openLine >= 0)
+        doc.d->lineSetup[openLine]->click();
+    else
+        doc.d->s_setupLine();
+
+    if (lineDialog)
+        QCOMPARE(shownLine, act ? openLine : -1);
+    QCOMPARE(changed.size(), accepted ? 1 : 0);
+    for (int i = 0; i < lines; ++i) {
+        QCOMPARE(doc.d->lineCheck[i]->text(), names[i]);
+        QCOMPARE(doc.d->lineCheck[i]->isChecked(), i != hidden);
+    }
+    QCOMPARE(doc.d->chart()->series().size(), series);
+    if (!accepted) {
+        QCOMPARE(raw(doc.s), before);
+        QCOMPARE(doc.d->chart(), chart);
+        return;
+    }
+    QVERIFY(doc.d->chart() != chart);
+    if (rangeSamples >= 0)
+        QCOMPARE(doc.s.rangeSamples, rangeSamples);
+
+    // Applying the record neither ran s_enableLine nor connected a box twice.
+    QCOMPARE(doc.s.lineFlags[hidden], kLineAxisVisible);
+    for (int i = 0; i < lines; ++i)
+        QCOMPARE(connectionCount(doc.d->lineCheck[i], SIGNAL(stateChanged(int))), 1);
+    doc.d->lineCheck[hidden]->setChecked(true);
+    QCOMPARE(doc.s.lineFlags[hidden], kLineShown | kLineAxisVisible);
 }
 
 void TestDialogs::chooseRowsWithMouse()

@@ -21,9 +21,6 @@ constexpr uint32_t kFirst = 1719820800; // 01.07.2024 08:00:00 UTC
 constexpr qint64 kFirstMs = kFirst * 1000LL;
 constexpr double M = kMissingValue;
 const QString kHeaderBroken = QStringLiteral("Zelmatic sampling seems to be broken (header)!");
-const QString kCompanionError = QStringLiteral("Error while loading additional dryMate files!");
-const QString kCompanionQuestion = QStringLiteral(
-    "File seems to be part of a dryMate sampling. Try to load the state and settings information too?");
 const QString kOverflowQuestion = QStringLiteral("Try to fix Climnova firmware overflow bug?");
 
 uint32_t floatWord(float f)
@@ -140,6 +137,7 @@ private slots:
     void plausibilityFilter();
     void filterLeavesShortSamplingAlone();
 
+    void importerDialogs_data();
     void importerDialogs();
 };
 
@@ -787,71 +785,53 @@ void TestImportBinary::filterLeavesShortSamplingAlone()
     QCOMPARE(doc.setup.lineFlags[7], 1); // not a line of this sampling
 }
 
+// The import command: the file dialog, the messages after it, and what a
+// successful import shows.
+void TestImportBinary::importerDialogs_data()
+{
+    addImportColumns();
+    const QString start = m_dir.path() + QStringLiteral("/start");
+    const QString open
+        = QStringLiteral("OpenFile | Open Zelmatic Sampling File | Zelmatic Sampling (*.log *.LOG)");
+
+    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start
+                               << QStringList {} << QStringList {} << false;
+    QTest::newRow("missing file") << m_dir.path() + QStringLiteral("/missing.LOG") << false << false
+                                  << QStringList { open,
+                                         QStringLiteral("Critical | Trendolyx Error | Error reading file!") }
+                                  << start << QStringList {} << QStringList {} << false;
+
+    LogFixture bad("SENSORWERTE", 1, 0, 60, kFirst);
+    bad.signatureOk = false;
+    const QString badPath = freshPath();
+    bad.write(badPath);
+    QTest::newRow("no sampling log") << badPath << false << false
+                                     << QStringList { open,
+                                            QStringLiteral(
+                                                "Warning | Trendolyx Error | File is no Zelmatic sampling!") }
+                                     << start << QStringList {} << QStringList {} << false;
+
+    const QString sub = m_dir.path() + QStringLiteral("/sub");
+    QDir().mkpath(sub);
+    // The twelve lines of a dryMate sampling under their own names; the zones' lines start hidden.
+    const QStringList boxes { "abs. Feuchte Aussen", "Temp Aussen", "rel. Feuchte Aussen",
+        "abs. Feuchte Innen", "Temp Innen", "rel. Feuchte Innen", "abs. Feuchte Innen Zone I (off)",
+        "Temp Innen Zone I (off)", "rel. Feuchte Innen Zone I (off)", "abs. Feuchte Innen Zone II (off)",
+        "Temp Innen Zone II (off)", "rel. Feuchte Innen Zone II (off)" };
+    QTest::newRow("with companions") << BinarySet().write(sub) << true << true
+                                     << QStringList { open,
+                                            QStringLiteral("Question | Trendolyx | ") + kCompanionQuestion }
+                                     << sub
+                                     << QStringList { QStringLiteral("Binary Zelmatic Data"),
+                                            QStringLiteral("Importing Sampling Data...") }
+                                     << boxes << true;
+}
+
 void TestImportBinary::importerDialogs()
 {
-    QTemporaryDir dir;
-    const QString start = dir.path();
-    {
-        ScriptedDialogs d; // cancelled
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importBinaryLog());
-        QCOMPARE(d.script.shown.size(), 1);
-        QCOMPARE(d.script.shown[0].kind, DialogSeam::Shown::OpenFile);
-        QCOMPARE(d.script.shown[0].title, QStringLiteral("Open Zelmatic Sampling File"));
-        QCOMPARE(d.script.shown[0].text, QStringLiteral("Zelmatic Sampling (*.log *.LOG)"));
-    }
-    {
-        ScriptedDialogs d;
-        d.script.fileNames << dir.path() + QStringLiteral("/missing.LOG");
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importBinaryLog());
-        QCOMPARE(d.script.shown.last().kind, DialogSeam::Shown::Critical);
-        QCOMPARE(d.script.shown.last().title, QStringLiteral("Trendolyx Error"));
-        QCOMPARE(d.script.shown.last().text, QStringLiteral("Error reading file!"));
-    }
-    {
-        ScriptedDialogs d;
-        LogFixture bad("SENSORWERTE", 1, 0, 60, kFirst);
-        bad.signatureOk = false;
-        bad.write(dir.path() + QStringLiteral("/bad.LOG"));
-        d.script.fileNames << dir.path() + QStringLiteral("/bad.LOG");
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importBinaryLog());
-        QCOMPARE(d.script.shown.last().kind, DialogSeam::Shown::Warning);
-        QCOMPARE(d.script.shown.last().title, QStringLiteral("Trendolyx Error"));
-        QCOMPARE(d.script.shown.last().text, QStringLiteral("File is no Zelmatic sampling!"));
-        QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(doc.importDir(), start);
-    }
-    {
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-        ScriptedDialogs d;
-        QDir(dir.path()).mkdir(QStringLiteral("sub"));
-        BinarySet set;
-        const QString path = set.write(dir.path() + QStringLiteral("/sub"));
-        d.script.fileNames << path;
-        d.script.answers << QMessageBox::Yes;
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(doc.importBinaryLog());
-        QCOMPARE(d.script.shown.size(), 2);
-        QCOMPARE(d.script.shown[1].kind, DialogSeam::Shown::Question);
-        QCOMPARE(d.script.shown[1].title, QStringLiteral("Trendolyx"));
-        QCOMPARE(d.script.shown[1].text, kCompanionQuestion);
-        QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(doc.importDir(), dir.path() + QStringLiteral("/sub"));
-        QVERIFY(doc.lineCheck[11]->isEnabled());
-        QCOMPARE(doc.lineCheck[4]->text(), QStringLiteral("Temp Innen"));
-        QVERIFY(!doc.lineCheck[12]->isEnabled());
-        // The progress window, removed later, showed the format.
-        QStringList details;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *label = w->findChild<QLabel *>(QStringLiteral("labelProgressDetail")))
-                details << label->text() << w->findChild<QLabel *>(QStringLiteral("labelProgress"))->text();
-        QCOMPARE(details,
-            (QStringList {
-                QStringLiteral("Binary Zelmatic Data"), QStringLiteral("Importing Sampling Data...") }));
-        QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    }
+    const QString start = m_dir.path() + QStringLiteral("/start");
+    TXChartClass doc(nullptr, nullptr, &start, nullptr);
+    checkImport(doc, &TXChartClass::importBinaryLog);
 }
 
 QTEST_MAIN(TestImportBinary)

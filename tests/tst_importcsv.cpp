@@ -21,9 +21,6 @@ namespace
 {
 
 constexpr double M = kMissingValue;
-const QString kCompanionError = QStringLiteral("Error while loading additional dryMate files!");
-const QString kCompanionQuestion = QStringLiteral(
-    "File seems to be part of a dryMate sampling. Try to load the state and settings information too?");
 const QString kColumnsError = QStringLiteral("Error in CSV line 2 !\nToo many columns.");
 
 // Sets the C library's time zone for the lifetime of the object.
@@ -89,6 +86,14 @@ QList<double> firstValues(const ChartData &doc)
     return v;
 }
 
+// A sampling with lines whose date does not read (three of them) before the
+// first line with another field count.
+QByteArray unreadableDates()
+{
+    return "T\nZeit;a\n" + csvTime(0) + ";1\n" + "32.07.2024 10:01:00;2\n" + csvTime(2) + ";3\n"
+        + "01.07.2024 10:03;4\n" + ";5\n" + csvTime(5) + ";6\n" + csvTime(6) + ";7;8\n" + csvTime(7) + ";9\n";
+}
+
 } // namespace
 
 class TestImportCsv : public QObject
@@ -132,6 +137,7 @@ private slots:
     void textSetOutcomes();
     void statusCodesCapped();
 
+    void importerDialogs_data();
     void importerDialogs();
 
     void exportGolden();
@@ -415,13 +421,11 @@ void TestImportCsv::hostileText()
 }
 
 // Lines whose date does not read are left out and counted; the data still ends
-// at the first line with another field count. The importer says so once.
+// at the first line with another field count. The importer says so once (a
+// row of importerDialogs).
 void TestImportCsv::unreadableDatesSkipped()
 {
-    const QByteArray file = "T\nZeit;a\n" + csvTime(0) + ";1\n"
-        + "32.07.2024 10:01:00;2\n" + csvTime(2) + ";3\n"
-        + "01.07.2024 10:03;4\n" + ";5\n" + csvTime(5) + ";6\n"
-        + csvTime(6) + ";7;8\n" + csvTime(7) + ";9\n";
+    const QByteArray file = unreadableDates();
     ChartData doc;
     ScriptedHost host;
     const TaskResult r = read(file, doc, host);
@@ -431,16 +435,6 @@ void TestImportCsv::unreadableDatesSkipped()
     QCOMPARE(QList<double>(doc.lineData[0]->value, doc.lineData[0]->value + 3), (QList<double> { 1, 3, 6 }));
     QCOMPARE(doc.lineData[0]->time[2], kJuly1Berlin10 + 5 * 60000);
     QCOMPARE(doc.setup.logEnd, kJuly1Berlin10 + 5 * 60000);
-
-    ScriptedDialogs d;
-    d.script.fileNames << m_dir.path() + QStringLiteral("/s%1.csv").arg(m_files);
-    TXChartClass chart(nullptr, nullptr, nullptr, nullptr);
-    QVERIFY(chart.importZelmaticCsv());
-    QCOMPARE(d.script.shown.size(), 2);
-    QCOMPARE(d.script.shown[1].kind, DialogSeam::Shown::Warning);
-    QCOMPARE(d.script.shown[1].title, QStringLiteral("Trendolyx Error"));
-    QCOMPARE(d.script.shown[1].text, r.notes[0]);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // The reader's first buffer is sized from the file: every line comes back
@@ -651,51 +645,51 @@ void TestImportCsv::statusCodesCapped()
     QCOMPARE(int(doc.stateLog->code[kMaxSamples - 1]), 11);
 }
 
+// The import command: the file dialog, the messages after it, and what a
+// successful import shows.
+void TestImportCsv::importerDialogs_data()
+{
+    addImportColumns();
+    const QString start = m_dir.path() + QStringLiteral("/start");
+    const QString open
+        = QStringLiteral("OpenFile | Open Zelmatic Sampling File | Zelmatic Sampling (*.csv *.CSV)");
+    const QStringList progress { QStringLiteral("CSV Zelmatic Data"),
+        QStringLiteral("Importing Sampling Data...") };
+
+    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start
+                               << QStringList {} << QStringList {} << false;
+
+    // A companion error ends the whole import.
+    const QString broken = m_dir.path() + QStringLiteral("/broken");
+    QDir().mkpath(broken);
+    TextSet set;
+    set.status.replace("STATUS LOG", "STATUS");
+    QTest::newRow("companion error") << set.write(broken) << true << false
+                                     << QStringList { open,
+                                            QStringLiteral("Question | Trendolyx | ") + kCompanionQuestion,
+                                            QStringLiteral("Warning | Trendolyx Error | ") + kCompanionError }
+                                     << start << QStringList {} << QStringList {} << false;
+
+    const QString plain = m_dir.path() + QStringLiteral("/plain.csv");
+    writeFile(plain, "Keller\nZeit;Temp\n" + csvTime(0) + ";4.5\n");
+    QTest::newRow("plain sampling") << plain << false << true << QStringList { open } << m_dir.path()
+                                    << progress << QStringList { "Temp" } << false;
+
+    const QString unreadable = m_dir.path() + QStringLiteral("/unreadable.csv");
+    writeFile(unreadable, unreadableDates());
+    QTest::newRow("unreadable dates")
+        << unreadable << false << true
+        << QStringList { open,
+               QStringLiteral(
+                   "Warning | Trendolyx Error | 3 sample lines could not be read and were skipped.") }
+        << m_dir.path() << progress << QStringList { "a" } << false;
+}
+
 void TestImportCsv::importerDialogs()
 {
-    QTemporaryDir dir;
-    const QString start = dir.path();
-    {
-        ScriptedDialogs d;
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importZelmaticCsv());
-        QCOMPARE(d.script.shown.size(), 1);
-        QCOMPARE(d.script.shown[0].title, QStringLiteral("Open Zelmatic Sampling File"));
-        QCOMPARE(d.script.shown[0].text, QStringLiteral("Zelmatic Sampling (*.csv *.CSV)"));
-    }
-    {
-        // A companion error ends the whole import.
-        ScriptedDialogs d;
-        TextSet set;
-        set.status.replace("STATUS LOG", "STATUS");
-        d.script.fileNames << set.write(dir.path());
-        d.script.answers << QMessageBox::Yes;
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importZelmaticCsv());
-        QCOMPARE(d.script.shown.size(), 3);
-        QCOMPARE(d.script.shown[2].kind, DialogSeam::Shown::Warning);
-        QCOMPARE(d.script.shown[2].title, QStringLiteral("Trendolyx Error"));
-        QCOMPARE(d.script.shown[2].text, kCompanionError);
-        QVERIFY(!QApplication::overrideCursor());
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    {
-        ScriptedDialogs d;
-        writeFile(dir.path() + QStringLiteral("/plain.csv"), "Keller\nZeit;Temp\n" + csvTime(0) + ";4.5\n");
-        d.script.fileNames << dir.path() + QStringLiteral("/plain.csv");
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(doc.importZelmaticCsv());
-        QCOMPARE(d.script.shown.size(), 1);
-        QCOMPARE(doc.lineCheck[0]->text(), QStringLiteral("Temp"));
-        QVERIFY(doc.lineCheck[0]->isChecked());
-        QVERIFY(!doc.lineCheck[1]->isEnabled());
-        QVERIFY(doc.dryMateCheck->isHidden());
-        QStringList details;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *label = w->findChild<QLabel *>(QStringLiteral("labelProgressDetail")))
-                details << label->text();
-        QCOMPARE(details, QStringList { QStringLiteral("CSV Zelmatic Data") });
-    }
+    const QString start = m_dir.path() + QStringLiteral("/start");
+    TXChartClass doc(nullptr, nullptr, &start, nullptr);
+    checkImport(doc, &TXChartClass::importZelmaticCsv);
 }
 
 // A document with the given line names; line j holds values[j] at one sample per

@@ -59,6 +59,30 @@ struct VisFile {
     }
 };
 
+// As many sample lines as the buffers hold, all of one minute.
+VisFile fullFile()
+{
+    VisFile vis;
+    const QByteArray line = "01.07.2024;10:00;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
+    vis.samples.reserve(kMaxSamples + 1);
+    for (int k = 0; k < kMaxSamples; ++k)
+        vis.samples << line;
+    return vis;
+}
+const QByteArray kOneTooMany = "01.07.2024;10:01;1;1;1;1;1;1;FROST     ";
+
+// Three samples and two lines whose date or time does not read.
+VisFile unreadableDates()
+{
+    VisFile vis;
+    vis.addSample(0);
+    vis.samples << "32.07.2024;10:01;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
+    vis.samples << "01.07.2024;10:2;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
+    vis.addSample(3, { "22.0", "56", "8.8", "14.0", "71", "7.4" }, "FROST     ");
+    vis.addSample(4);
+    return vis;
+}
+
 } // namespace
 
 class TestImportVis : public QObject
@@ -98,6 +122,7 @@ private slots:
     void autumnClockChange();
     void tooManySamples();
     void unreadableDatesSkipped();
+    void importerDialogs_data();
     void importerDialogs();
 };
 
@@ -393,14 +418,12 @@ void TestImportVis::autumnClockChange()
         QCOMPARE(doc.lineData[0]->time[k] - doc.lineData[0]->time[k - 1], 1800000LL);
 }
 
-// One line more than the buffers hold gives the warning and the first 262144
-// samples; exactly 262144 lines are no reason for it.
+// One line more than the buffers hold gives the warning (a row of
+// importerDialogs) and the first 262144 samples; exactly 262144 lines are no
+// reason for it.
 void TestImportVis::tooManySamples()
 {
-    VisFile vis;
-    const QByteArray line = "01.07.2024;10:00;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
-    for (int k = 0; k < kMaxSamples; ++k)
-        vis.samples << line;
+    VisFile vis = fullFile();
     {
         ChartData doc;
         const TaskResult r = read(vis, doc);
@@ -408,33 +431,23 @@ void TestImportVis::tooManySamples()
         QVERIFY(r.notes.isEmpty());
         QCOMPARE(doc.stateLog->count, kMaxSamples);
     }
-    vis.samples << "01.07.2024;10:01;1;1;1;1;1;1;FROST     ";
-    ScriptedDialogs d;
-    d.script.fileNames << write(vis);
-    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
-    QVERIFY(doc.importDryMateCsv());
-    QCOMPARE(d.script.shown.size(), 2);
-    QCOMPARE(d.script.shown[1].kind, DialogSeam::Shown::Warning);
-    QCOMPARE(d.script.shown[1].title, QStringLiteral("Trendolyx Error"));
+    vis.samples << kOneTooMany;
+    ChartData doc;
+    const TaskResult r = read(vis, doc);
+    QVERIFY(r.ok());
     QCOMPARE(
-        d.script.shown[1].text, QStringLiteral("File is containing too many data. Please contact Vestrik."));
+        r.notes, QStringList { QStringLiteral("File is containing too many data. Please contact Vestrik.") });
     QCOMPARE(doc.lineData[5]->count, kMaxSamples);
     QCOMPARE(doc.stateLog->count, kMaxSamples);
     QCOMPARE(int(doc.stateLog->code[kMaxSamples - 1]), 5);
     QCOMPARE(doc.setup.logEnd, kJuly1Berlin10);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
 }
 
 // Lines whose date or time does not read are left out and counted; the
-// importer says so once, after the import.
+// importer says so once, after the import (a row of importerDialogs).
 void TestImportVis::unreadableDatesSkipped()
 {
-    VisFile vis;
-    vis.addSample(0);
-    vis.samples << "32.07.2024;10:01;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
-    vis.samples << "01.07.2024;10:2;21.5;55;8.7;15.0;70;7.5;OPTIMAL   ";
-    vis.addSample(3, { "22.0", "56", "8.8", "14.0", "71", "7.4" }, "FROST     ");
-    vis.addSample(4);
+    const VisFile vis = unreadableDates();
     ChartData doc;
     const TaskResult r = read(vis, doc);
     QVERIFY(r.ok());
@@ -444,56 +457,50 @@ void TestImportVis::unreadableDatesSkipped()
     QCOMPARE(int(doc.stateLog->code[1]), 2);
     QCOMPARE(doc.lineData[0]->value[1], 22.0);
     QCOMPARE(doc.lineData[0]->time[1], kJuly1Berlin10 + 3 * 60000);
+}
 
-    ScriptedDialogs d;
-    d.script.fileNames << write(vis);
-    TXChartClass chart(nullptr, nullptr, nullptr, nullptr);
-    QVERIFY(chart.importDryMateCsv());
-    QCOMPARE(d.script.shown.size(), 2);
-    QCOMPARE(d.script.shown[1].kind, DialogSeam::Shown::Warning);
-    QCOMPARE(d.script.shown[1].text, r.notes[0]);
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
+// The import command: the file dialog, the messages after it, and what a
+// successful import shows.
+void TestImportVis::importerDialogs_data()
+{
+    addImportColumns();
+    const QString start = m_dir.path() + QStringLiteral("/start");
+    const QString open
+        = QStringLiteral("OpenFile | Open dryMate-Vis Sampling File | dryMate-Vis Sampling (*.csv *.CSV)");
+    const QStringList progress { QStringLiteral("CSV dryMate-Vis Data"),
+        QStringLiteral("Importing Sampling Data...") };
+    const QStringList boxes { "Temperatur Innen", "rel. Feuchte Innen", "abs. Feuchte Innen",
+        "Temperatur Aussen", "rel. Feuchte Aussen", "abs. Feuchte Aussen" };
+    auto warning = [&open](const char *text) {
+        return QStringList { open, QStringLiteral("Warning | Trendolyx Error | ") + QString::fromUtf8(text) };
+    };
+
+    QTest::newRow("cancelled") << QString() << false << false << QStringList { open } << start
+                               << QStringList {} << QStringList {} << false;
+    VisFile shortTitle;
+    shortTitle.title.chop(1);
+    QTest::newRow("title line too short")
+        << write(shortTitle) << false << false << warning("Error in CSV title line 2 !") << start
+        << QStringList {} << QStringList {} << false;
+    VisFile one;
+    one.addSample(0);
+    QTest::newRow("one sample") << write(one) << false << true << QStringList { open } << m_dir.path()
+                                << progress << boxes << true;
+    QTest::newRow("unreadable dates") << write(unreadableDates()) << false << true
+                                      << warning("2 sample lines could not be read and were skipped.")
+                                      << m_dir.path() << progress << boxes << true;
+    VisFile tooMany = fullFile();
+    tooMany.samples << kOneTooMany;
+    QTest::newRow("too many samples") << write(tooMany) << false << true
+                                      << warning("File is containing too many data. Please contact Vestrik.")
+                                      << m_dir.path() << progress << boxes << true;
 }
 
 void TestImportVis::importerDialogs()
 {
-    QTemporaryDir dir;
-    const QString start = dir.path();
-    {
-        ScriptedDialogs d;
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importDryMateCsv());
-        QCOMPARE(d.script.shown[0].title, QStringLiteral("Open dryMate-Vis Sampling File"));
-        QCOMPARE(d.script.shown[0].text, QStringLiteral("dryMate-Vis Sampling (*.csv *.CSV)"));
-    }
-    {
-        ScriptedDialogs d;
-        VisFile vis;
-        vis.title.chop(1);
-        d.script.fileNames << write(vis);
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(!doc.importDryMateCsv());
-        QCOMPARE(d.script.shown.last().kind, DialogSeam::Shown::Warning);
-        QCOMPARE(d.script.shown.last().text, QStringLiteral("Error in CSV title line 2 !"));
-        QVERIFY(!QApplication::overrideCursor());
-        QCOMPARE(doc.importDir(), start);
-    }
-    QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
-    {
-        ScriptedDialogs d;
-        VisFile vis;
-        vis.addSample(0);
-        d.script.fileNames << write(vis);
-        TXChartClass doc(nullptr, nullptr, &start, nullptr);
-        QVERIFY(doc.importDryMateCsv());
-        QCOMPARE(d.script.shown.size(), 1);
-        QCOMPARE(doc.importDir(), m_dir.path());
-        QStringList details;
-        for (QWidget *w : QApplication::topLevelWidgets())
-            if (auto *label = w->findChild<QLabel *>(QStringLiteral("labelProgressDetail")))
-                details << label->text();
-        QCOMPARE(details, QStringList { QStringLiteral("CSV dryMate-Vis Data") });
-    }
+    const QString start = m_dir.path() + QStringLiteral("/start");
+    TXChartClass doc(nullptr, nullptr, &start, nullptr);
+    checkImport(doc, &TXChartClass::importDryMateCsv);
 }
 
 QTEST_MAIN(TestImportVis)

@@ -4,6 +4,8 @@
 // there, and the MIME package tells projects from GPS tracks that share *.gpx.
 // A staged package install (DESTDIR) keeps the final paths and leaves the
 // caches alone. Neither install holds a file that the install rules do not name.
+#include "programs.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -18,28 +20,6 @@
 
 namespace
 {
-
-struct Run {
-    int code = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &args,
-    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    Run r;
-    if (!p.waitForFinished(300000) || p.exitStatus() != QProcess::NormalExit) {
-        r.out = p.errorString();
-        return r;
-    }
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAll());
-    return r;
-}
 
 QString sourceDir()
 {
@@ -63,18 +43,6 @@ QByteArray readAll(const QString &path)
 {
     QFile f(path);
     return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
-}
-
-// Files and links below `root`, by path relative to it.
-QStringList filesUnder(const QString &root)
-{
-    QStringList files;
-    QDirIterator it(
-        root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
 }
 
 // What an install may hold, relative to its prefix: the programs, the desktop's

@@ -7,6 +7,7 @@
 #include "chart/core/legendstats.h"
 #include "chart/core/zoomhistory.h"
 #include "chart/txchartclass.h"
+#include "testsupport.h"
 #include "ui_Trendolyx.h"
 
 #include <QCheckBox>
@@ -32,23 +33,7 @@ struct Doc {
     explicit Doc(int lines = 2, int samples = 1000)
         : d(new TXChartClass(nullptr, nullptr, nullptr, nullptr))
     {
-        ChartSetup &s = d->setup;
-        s.lineCount = lines;
-        for (int i = 0; i < lines; ++i) {
-            LineData &l = *d->lineData[i];
-            l.count = samples;
-            for (int k = 0; k < samples; ++k) {
-                l.time[k] = kT0 + k * kMinute;
-                l.value[k] = 10 * (i + 1) + k % 10;
-            }
-            setFieldText(s.lineName[i], 32, QStringLiteral("Line %1").arg(i));
-            std::strcpy(s.lineUnit[i], "K");
-            s.axisMin[i] = 0;
-            s.axisMax[i] = 200;
-        }
-        s.logStart = s.rangeBegin = s.viewBegin = kT0;
-        s.logEnd = s.rangeEnd = s.viewEnd = kT0 + (samples - 1) * kMinute;
-        s.rangeSamples = countRangeSamples(s, *d->lineData[0]);
+        fillMinuteLines(*d, lines, samples, kT0, QStringLiteral("K"), 0);
         d->activateLines();
         d->resize(1400, 990);
         d->buildChart(d.get(), false);

@@ -4,6 +4,8 @@
 // binaries, so a library linked by a build tool alone stays out); and it holds
 // what the install rules name, with the package's own documents, nothing more.
 // Skipped where the Debian packaging tools are missing.
+#include "programs.h"
+
 #include <QDir>
 #include <QDirIterator>
 #include <QFile>
@@ -15,41 +17,6 @@
 
 namespace
 {
-
-struct Run {
-    int code = -1;
-    QString out;
-};
-
-Run run(const QString &program, const QStringList &args,
-    const QProcessEnvironment &env = QProcessEnvironment::systemEnvironment())
-{
-    QProcess p;
-    p.setProcessEnvironment(env);
-    p.setProcessChannelMode(QProcess::MergedChannels);
-    p.start(program, args);
-    Run r;
-    // A package build compiles the whole program.
-    if (!p.waitForFinished(-1) || p.exitStatus() != QProcess::NormalExit) {
-        r.out = p.errorString();
-        return r;
-    }
-    r.code = p.exitCode();
-    r.out = QString::fromUtf8(p.readAll());
-    return r;
-}
-
-// Files and links below `root`, by path relative to it.
-QStringList filesUnder(const QString &root)
-{
-    QStringList files;
-    QDirIterator it(
-        root, QDir::Files | QDir::System | QDir::Hidden | QDir::NoDotAndDotDot, QDirIterator::Subdirectories);
-    while (it.hasNext())
-        files << QDir(root).relativeFilePath(it.next());
-    files.sort();
-    return files;
-}
 
 // Package names of a Depends field, without versions and alternatives apart.
 QStringList dependencyNames(const QString &depends)
@@ -89,8 +56,9 @@ private slots:
         QProcessEnvironment env = QProcessEnvironment::systemEnvironment();
         env.insert(QStringLiteral("TX_PACKAGE_WORK"),
             qEnvironmentVariable("TX_BUILD_DIR") + QStringLiteral("/package"));
+        // A package build compiles the whole program.
         const Run built = run(source + QStringLiteral("/scripts/package"),
-            { QStringLiteral("--out"), m_root.filePath(QStringLiteral("out")) }, env);
+            { QStringLiteral("--out"), m_root.filePath(QStringLiteral("out")) }, env, -1);
         if (built.code != 0)
             qWarning("%s", qPrintable(built.out.right(4000)));
         QVERIFY2(built.code == 0, "./scripts/package failed");

@@ -2,6 +2,7 @@
 // real PDF file, the preview dialogs, and the screen chart after a print.
 #include "chart/core/parametertable.h"
 #include "chart/txchartclass.h"
+#include "linepixels.h"
 #include "testsupport.h"
 
 #include <QApplication>
@@ -45,7 +46,7 @@ void fillDocument(TXChartClass &doc, int n, const ParameterBlock *params)
         }
         s.valueType[i] = 8;
         s.lineDecimals[i] = 1;
-        s.axisMin[i] = lows[i] - 5;
+        s.axisMin[i] = lows[i] - 5 - 20 * i; // the lines apart, not one over the other
         s.axisMax[i] = lows[i] + 20;
     }
     s.logStart = s.rangeBegin = s.viewBegin = kStart;
@@ -110,16 +111,17 @@ QString printPdf(
         .normalized(QString::NormalizationForm_KC);
 }
 
-// Gray levels of the page rendered at 20 dpi.
-QImage renderPage(const QString &pdf)
+// The page rendered at dpi, in colour or in gray levels.
+QImage renderPage(const QString &pdf, int dpi, bool colour)
 {
-    const QString base = pdf + QStringLiteral("-page");
+    const QString base = pdf + QStringLiteral("-%1dpi").arg(dpi);
+    QStringList args { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile"), pdf, base };
+    if (!colour)
+        args.prepend(QStringLiteral("-gray"));
     QProcess p;
-    p.start(QStringLiteral("pdftoppm"),
-        { QStringLiteral("-r"), QStringLiteral("20"), QStringLiteral("-gray"), QStringLiteral("-singlefile"),
-            pdf, base });
+    p.start(QStringLiteral("pdftoppm"), args);
     p.waitForFinished(60000);
-    return QImage(base + QStringLiteral(".pgm"));
+    return QImage(base + (colour ? QStringLiteral(".ppm") : QStringLiteral(".pgm")));
 }
 
 int inkPixels(const QImage &img, const QRect &r)
@@ -151,9 +153,8 @@ private slots:
     void parameterTable();
     void valueTexts_data();
     void valueTexts();
-    void pdfWithParameters();
-    void pdfWithoutParameters();
-    void landscapeShowsAllColumns();
+    void pdfPage_data();
+    void pdfPage();
     void screenChartAfterPrint();
     void previewDialog_data();
     void previewDialog();
@@ -233,35 +234,76 @@ void TestPrint::valueTexts()
     QCOMPARE(parameterValueText(pattern, value, decimals), text);
 }
 
-void TestPrint::pdfWithParameters()
+// The page as the PDF export writes it, turned either way, of a dryMate
+// document and of one without dryMate data (whose parameter block holds
+// values, but nothing of it is printed).
+void TestPrint::pdfPage_data()
 {
+    QTest::addColumn<bool>("landscape");
+    QTest::addColumn<bool>("dryMate");
+    QTest::addColumn<QString>("pageSize"); // pattern of pdfinfo's line
+    QTest::addColumn<QStringList>("shown");
+    QTest::addColumn<QStringList>("hidden");
+    QTest::addColumn<QRectF>("plot"); // a rectangle inside the plot area, in parts of the page
+
+    const QString portrait = QStringLiteral("595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)");
+    const QString landscape = QStringLiteral("(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)");
+    auto texts = [](std::initializer_list<const char *> list) {
+        QStringList l;
+        for (const char *s : list)
+            l << QString::fromUtf8(s);
+        return l;
+    };
+    // The header: title and window shown.
+    const QStringList header = texts({ "Print fixture", "07.10.2024 00:00 \u2013 07.10.2024 09:59" });
+    // The key of the band.
+    const QStringList key = texts({ "Ventilation running", "Ventilation stopped" });
+
+    // Portrait A4: the table takes fewer columns, and every item is on the page.
+    QTest::newRow("portrait with parameters") << false << true << portrait
+                                              << header + key
+            + texts({ "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:",
+                "Offset Temp In:", "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:",
+                "Hysteresis On:", "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C",
+                "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
+                                              << QStringList {} << QRectF(0.15, 0.08, 0.75, 0.71);
+    QTest::newRow("portrait without dryMate data")
+        << false << false << portrait << header << texts({ "Humidity", "sec", "Ventilation" })
+        << QRectF(0.15, 0.08, 0.75, 0.83);
+    QTest::newRow("landscape shows all columns") << true << true << landscape
+                                                 << header + key
+            + texts({ "Hysteresis On:", "Hysteresis Off:", "1.5 g/kg", "0.5 g/kg",
+                "Offset Humidity Out:", "0.0 %", "min. Humidity In:" })
+                                                 << QStringList {} << QRectF(0.13, 0.12, 0.8, 0.64);
+}
+
+void TestPrint::pdfPage()
+{
+    QFETCH(bool, landscape);
+    QFETCH(bool, dryMate);
+    QFETCH(QString, pageSize);
+    QFETCH(QStringList, shown);
+    QFETCH(QStringList, hidden);
+    QFETCH(QRectF, plot);
+
     const ParameterBlock params = fixtureParameters();
     TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
-    fillDocument(doc, 600, &params);
-    const QString pdf = m_dir.filePath(QStringLiteral("drymate.pdf"));
-    const QString text = printPdf(doc, pdf);
+    fillDocument(doc, 600, dryMate ? &params : nullptr);
+    std::memcpy(doc.parameters, &params, sizeof params);
+    const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+    const QString text = printPdf(doc, pdf, landscape ? QPageLayout::Landscape : QPageLayout::Portrait);
 
     const QString info = run(QStringLiteral("pdfinfo"), { pdf });
     QVERIFY2(info.contains(QRegularExpression(QStringLiteral("Pages:\\s+1\\n"))), qPrintable(info));
-    QVERIFY2(info.contains(QRegularExpression(
-                 QStringLiteral("Page size:\\s+595(\\.\\d+)? x (841\\.89|842) pts \\(A4\\)"))),
-        qPrintable(info));
+    QVERIFY2(
+        info.contains(QRegularExpression(QStringLiteral("Page size:\\s+") + pageSize)), qPrintable(info));
     QVERIFY2(info.contains(QString::fromUtf8(
                  "Title:           Print fixture, 07.10.2024 00:00 \u2013 07.10.2024 09:59\n")),
         qPrintable(info));
-
-    // Portrait A4: the table takes fewer columns, and every item is on the page.
-    for (const char *s : { "min. Humidity In:", "max. Humidity In:", "min. Temp In:", "max. Temp In:",
-             "Offset Temp In:", "Offset Temp Out:", "Frost Protection:", "Intervall:", "control Time:",
-             "Hysteresis On:", "Hysteresis Off:", "36 %", "70 %", "8.3 \u00b0C", "25.0 \u00b0C",
-             "-0.2 \u00b0C", "2.0 \u00b0C", "-1 sec", "4294967295 min", "1.5 g/kg", "0.5 g/kg" })
-        QVERIFY2(text.contains(QString::fromUtf8(s)),
-            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
-    // The header: title, window shown; the key of the band; the PDF's title.
-    for (const char *s : { "Print fixture", "07.10.2024 00:00 \u2013 07.10.2024 09:59", "Ventilation running",
-             "Ventilation stopped" })
-        QVERIFY2(text.contains(QString::fromUtf8(s)),
-            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+    for (const QString &s : shown)
+        QVERIFY2(text.contains(s), qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
+    for (const QString &s : hidden)
+        QVERIFY2(!text.contains(s), qPrintable(QStringLiteral("%1 printed in:\n%2").arg(s, text)));
 
     // The chart is stored losslessly: a JPEG would blur lines and text.
     QFile file(pdf);
@@ -270,46 +312,27 @@ void TestPrint::pdfWithParameters()
     QVERIFY(bytes.contains("/Subtype /Image"));
     QVERIFY(!bytes.contains("/DCTDecode"));
 
-    // The chart fills the page above the table; the margins around it stay white.
-    const QImage page = renderPage(pdf);
+    // Both lines are drawn across the plot in their own colours.
+    const QImage colours = renderPage(pdf, 150, true);
+    QVERIFY(!colours.isNull());
+    const QRect plotPixels = QTransform::fromScale(colours.width(), colours.height()).mapRect(plot).toRect();
+    for (int i = 0; i < doc.setup.lineCount; ++i) {
+        const double share = columnsWithLine(colours, doc.setup.lineColor[i], plotPixels);
+        QVERIFY2(share > 0.9,
+            qPrintable(QStringLiteral("line %1 (%2) in %3 % of the plot's columns")
+                           .arg(i)
+                           .arg(doc.setup.lineColor[i] & 0xffffff, 6, 16, QLatin1Char('0'))
+                           .arg(share * 100, 0, 'f', 1)));
+    }
+
+    // The chart fills the page down to the table, or takes the table's room
+    // when there is none; the margins around it stay white.
+    const QImage page = renderPage(pdf, 20, false);
     QVERIFY(!page.isNull());
-    QVERIFY(inkPixels(page, QRect(20, 20, page.width() - 40, page.height() * 3 / 4)) > 200);
+    QVERIFY(inkPixels(page, QRect(20, page.height() * 3 / 4, page.width() - 40, page.height() / 6)) > 50);
     QCOMPARE(inkPixels(page, QRect(0, 0, page.width(), 4)), 0);
     QCOMPARE(inkPixels(page, QRect(0, 0, 8, page.height())), 0);
-}
-
-void TestPrint::pdfWithoutParameters()
-{
-    // The block holds values, but without dryMate data nothing of it is printed.
-    const ParameterBlock params = fixtureParameters();
-    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
-    fillDocument(doc, 600, nullptr);
-    std::memcpy(doc.parameters, &params, sizeof params);
-    const QString pdf = m_dir.filePath(QStringLiteral("plain.pdf"));
-    const QString text = printPdf(doc, pdf);
-    QVERIFY(!text.contains(QStringLiteral("Humidity")));
-    QVERIFY(!text.contains(QStringLiteral("sec")));
-
-    // The chart takes the room of the table; the bottom margin stays empty.
-    const QImage page = renderPage(pdf);
-    QVERIFY(inkPixels(page, QRect(20, 20, page.width() - 40, page.height() * 3 / 4)) > 200);
-    QVERIFY(inkPixels(page, QRect(20, page.height() * 3 / 4, page.width() - 40, page.height() / 6)) > 50);
     QCOMPARE(inkPixels(page, QRect(0, page.height() - 4, page.width(), 4)), 0);
-}
-
-void TestPrint::landscapeShowsAllColumns()
-{
-    const ParameterBlock params = fixtureParameters();
-    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
-    fillDocument(doc, 600, &params);
-    const QString pdf = m_dir.filePath(QStringLiteral("landscape.pdf"));
-    const QString text = printPdf(doc, pdf, QPageLayout::Landscape);
-    for (const char *s : { "Hysteresis On:", "Hysteresis Off:", "1.5 g/kg", "0.5 g/kg",
-             "Offset Humidity Out:", "0.0 %", "min. Humidity In:" })
-        QVERIFY2(text.contains(QString::fromUtf8(s)),
-            qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
-    QVERIFY(run(QStringLiteral("pdfinfo"), { pdf })
-                .contains(QRegularExpression(QStringLiteral("(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)"))));
 }
 
 // The print build works on the same record; afterwards the screen shows a new
