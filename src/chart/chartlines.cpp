@@ -193,8 +193,8 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         } else {
             flushLayer(); // keeps the lines in their order
         }
-        // A spline is followed to a fifth of a device pixel.
-        const int count = mapSpan(line, m, span.first, span.count, toLayer ? 0.2 : 0.2 / deviceScale);
+        // A spline is followed to a quarter of a device pixel.
+        const int count = mapSpan(line, m, span.first, span.count, toLayer ? 0.25 : 0.25 / deviceScale);
         if (toLayer) {
             drawThinPolyline(m_layer, m_mapped.data(), count, pen.color().rgb());
         } else {

@@ -56,10 +56,14 @@ int cubicPieces(const QPointF &p0, const QPointF &c1, const QPointF &c2, const Q
     // cubic, and |B''| is at most 6 times the larger second difference of the
     // control polygon.
     const QPointF d1 = p0 - 2 * c1 + c2, d2 = c1 - 2 * c2 + p3;
-    const double d = std::fmax(std::hypot(d1.x(), d1.y()), std::hypot(d2.x(), d2.y()));
-    if (!std::isfinite(d) || !(tolerance > 0))
+    const double dd = std::fmax(QPointF::dotProduct(d1, d1), QPointF::dotProduct(d2, d2));
+    if (!std::isfinite(dd) || !(tolerance > 0))
         return 1;
-    const double m = std::ceil(std::sqrt(0.75 * d / tolerance));
+    // Most pieces of a chart line are shorter than a pixel: one step, no roots.
+    const double one = tolerance / 0.75;
+    if (dd <= one * one)
+        return 1;
+    const double m = std::ceil(std::sqrt(0.75 * std::sqrt(dd) / tolerance));
     return m <= 1 ? 1 : m >= kMaxCubicPieces ? kMaxCubicPieces : int(m);
 }
 
