@@ -793,7 +793,8 @@ void TestChartCore::splineControls()
     QVERIFY(same(bendEnd(n - 1), QPointF()));
     for (int k = 0; k + 1 < n; ++k) {
         // The slope: the control points on both sides mirror each other.
-        QVERIFY2(same(points[k + 1] - c[2 * k + 1], c[2 * k + 2] - points[k + 1]), qPrintable(QString::number(k)));
+        QVERIFY2(
+            same(points[k + 1] - c[2 * k + 1], c[2 * k + 2] - points[k + 1]), qPrintable(QString::number(k)));
         QVERIFY2(same(bendEnd(k), bendStart(k + 1)), qPrintable(QString::number(k)));
     }
     QVERIFY(::splineControls(Points { { 1, 1 } }).isEmpty());
@@ -805,8 +806,10 @@ void TestChartCore::cubicPolyline_data()
     QTest::addColumn<Points>("cubic"); // p0, c1, c2, p3
     QTest::addColumn<int>("pieces"); // 0: any number the tolerance needs
     QTest::newRow("straight") << Points { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } } << 1;
-    QTest::newRow("a slight bend: one step") << Points { { 0, 0 }, { 0.2, 0.1 }, { 0.4, 0 }, { 0.6, 0.1 } } << 1;
-    QTest::newRow("an S over a hundred pixels") << Points { { 0, 0 }, { 40, 300 }, { 60, -300 }, { 100, 0 } } << 0;
+    QTest::newRow("a slight bend: one step")
+        << Points { { 0, 0 }, { 0.2, 0.1 }, { 0.4, 0 }, { 0.6, 0.1 } } << 1;
+    QTest::newRow("an S over a hundred pixels")
+        << Points { { 0, 0 }, { 40, 300 }, { 60, -300 }, { 100, 0 } } << 0;
     QTest::newRow("a loop") << Points { { 0, 0 }, { 200, 200 }, { -100, 200 }, { 100, 0 } } << 0;
     QTest::newRow("far beyond the plot: capped")
         << Points { { 0, 0 }, { 1e9, 1e9 }, { -1e9, 1e9 }, { 10, 0 } } << kMaxCubicPieces;
@@ -834,7 +837,8 @@ void TestChartCore::cubicPolyline()
         for (int j = 0; j <= 1000; ++j) {
             const double t = j / 1000.0;
             auto mix = [t](const QPointF &a, const QPointF &b) { return (1 - t) * a + t * b; };
-            const QPointF a = mix(cubic[0], cubic[1]), b = mix(cubic[1], cubic[2]), c = mix(cubic[2], cubic[3]);
+            const QPointF a = mix(cubic[0], cubic[1]), b = mix(cubic[1], cubic[2]),
+                          c = mix(cubic[2], cubic[3]);
             const QPointF on = mix(mix(a, b), mix(b, c));
             double nearest = qInf();
             QPointF from = cubic[0];

@@ -942,8 +942,8 @@ void TestChartView::linesDrawnAsSeries()
         s.lineWidth[i] = uint8_t(width);
         s.lineColor[i] = 0xff000000;
         for (int k = 0; k < samples; ++k) // steep and flat stretches, and a crossing
-            doc.d->lineData[i]->value[k] = 100
-                + (i ? -1 : 1) * 60 * std::sin(sparse ? k * (i ? 1.3 : 0.7) : k / (i ? 40.0 : 170.0));
+            doc.d->lineData[i]->value[k]
+                = 100 + (i ? -1 : 1) * 60 * std::sin(sparse ? k * (i ? 1.3 : 0.7) : k / (i ? 40.0 : 170.0));
     }
     s.viewBegin = s.rangeBegin + (sparse ? 5 : 200) * kMinute;
     s.viewEnd = s.rangeBegin + (sparse ? 35 : 2300) * kMinute;

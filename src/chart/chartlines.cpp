@@ -147,9 +147,8 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     // device pixels, which is then laid over the chart once (source over is
     // associative, so the result is that of drawing them one by one).
     const QTransform toDevice = painter->worldTransform();
-    // Item units per device pixel, for how closely a spline is followed.
-    const double deviceScale
-        = qMax(1e-3, std::sqrt(std::fabs(painter->combinedTransform().determinant())));
+    // Device pixels per item unit, for how closely a spline is followed.
+    const double deviceScale = qMax(1e-3, std::sqrt(std::fabs(painter->combinedTransform().determinant())));
     QRect layerRect;
     if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
         && toDevice.type() <= QTransform::TxTranslate && painter->testRenderHint(QPainter::Antialiasing)
@@ -249,7 +248,8 @@ QXYSeries *ChartLines::lineAt(const QPointF &pos) const
             const double x1 = std::fmax(std::fmax(p0.x(), p3.x()), std::fmax(c1.x(), c2.x()));
             const double y0 = std::fmin(std::fmin(p0.y(), p3.y()), std::fmin(c1.y(), c2.y()));
             const double y1 = std::fmax(std::fmax(p0.y(), p3.y()), std::fmax(c1.y(), c2.y()));
-            if (!(pos.x() >= x0 - reach && pos.x() <= x1 + reach && pos.y() >= y0 - reach && pos.y() <= y1 + reach))
+            if (!(pos.x() >= x0 - reach && pos.x() <= x1 + reach && pos.y() >= y0 - reach
+                    && pos.y() <= y1 + reach))
                 continue;
             QPointF curve[kMaxCubicPieces];
             const int pieces = cubicPieces(p0, c1, c2, p3, 0.25);

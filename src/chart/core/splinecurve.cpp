@@ -67,7 +67,8 @@ int cubicPieces(const QPointF &p0, const QPointF &c1, const QPointF &c2, const Q
     return m <= 1 ? 1 : m >= kMaxCubicPieces ? kMaxCubicPieces : int(m);
 }
 
-void cubicPoints(const QPointF &p0, const QPointF &c1, const QPointF &c2, const QPointF &p3, int pieces, QPointF *out)
+void cubicPoints(
+    const QPointF &p0, const QPointF &c1, const QPointF &c2, const QPointF &p3, int pieces, QPointF *out)
 {
     // B(t) = p0 + t (b + t (c + t d)): the power form, one step per point.
     const QPointF b = 3 * (c1 - p0), c = 3 * (p0 - 2 * c1 + c2), d = p3 - p0 + 3 * (c1 - c2);

@@ -20,4 +20,5 @@ int cubicPieces(const QPointF &p0, const QPointF &c1, const QPointF &c2, const Q
 
 // Writes the cubic's points at t = 1 / pieces, 2 / pieces, ..., 1 (the last
 // is p3) to out[0 .. pieces).
-void cubicPoints(const QPointF &p0, const QPointF &c1, const QPointF &c2, const QPointF &p3, int pieces, QPointF *out);
+void cubicPoints(
+    const QPointF &p0, const QPointF &c1, const QPointF &c2, const QPointF &p3, int pieces, QPointF *out);
