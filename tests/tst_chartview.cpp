@@ -169,6 +169,7 @@ private slots:
     void rendering();
     void linesDrawnAsSeries_data();
     void linesDrawnAsSeries();
+    void windowStepsDrawTheSame_data();
     void windowStepsDrawTheSame();
     void hoverOverLine();
     void hoverOverSpline();
@@ -918,12 +919,14 @@ void TestChartView::linesDrawnAsSeries_data()
     QTest::addColumn<int>("chartType");
     QTest::addColumn<int>("width");
     QTest::addColumn<int>("samples");
-    QTest::newRow("one pixel: our own thin lines") << 1 << 1 << 3000;
-    QTest::newRow("three pixels: segment by segment") << 1 << 3 << 3000;
+    QTest::addColumn<int>("scale"); // 2: drawn through a scaled painter, as on paper
+    QTest::newRow("one pixel: our own thin lines") << 1 << 1 << 3000 << 1;
+    QTest::newRow("three pixels: segment by segment") << 1 << 3 << 3000 << 1;
     // Few points: each piece of the curve spans tens of pixels and bends well off its chord.
-    QTest::newRow("spline, one pixel") << 0 << 1 << 40;
-    QTest::newRow("spline, three pixels") << 0 << 3 << 40;
-    QTest::newRow("spline, dense") << 2 << 1 << 3000;
+    QTest::newRow("spline, one pixel") << 0 << 1 << 40 << 1;
+    QTest::newRow("spline, three pixels") << 0 << 3 << 40 << 1;
+    QTest::newRow("spline, scaled") << 0 << 1 << 40 << 2;
+    QTest::newRow("spline, dense") << 2 << 1 << 3000 << 1;
 }
 
 // The lines item draws the points Qt's own series would, where they would:
@@ -934,6 +937,7 @@ void TestChartView::linesDrawnAsSeries()
     QFETCH(int, chartType);
     QFETCH(int, width);
     QFETCH(int, samples);
+    QFETCH(int, scale);
     Doc doc(2, samples);
     ChartSetup &s = doc.d->setup;
     s.chartType = uint8_t(chartType);
@@ -950,7 +954,17 @@ void TestChartView::linesDrawnAsSeries()
     doc.d->show();
     QChart *chart = doc.build();
     flushDeletes();
-    const QImage ours = doc.d->grab().toImage();
+    auto picture = [&] {
+        if (scale == 1)
+            return doc.d->grab().toImage();
+        QImage image(doc.d->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        doc.d->render(&painter);
+        return image;
+    };
+    const QImage ours = picture();
 
     ChartLines *lines = ChartLines::of(chart);
     QVERIFY(lines);
@@ -958,9 +972,10 @@ void TestChartView::linesDrawnAsSeries()
         series->replace(lines->points(series));
     lines->hide();
     QCoreApplication::processEvents();
-    const QImage qts = doc.d->grab().toImage();
+    const QImage qts = picture();
 
-    const QRect plot = chart->plotArea().toRect().adjusted(1, 1, -1, -1);
+    const QRectF area = chart->plotArea();
+    const QRect plot = QRectF(area.topLeft() * scale, area.size() * scale).toRect().adjusted(1, 1, -1, -1);
     const QVector<QPoint> a = inked(ours, plot, 100), b = inked(qts, plot, 100);
     QVERIFY(a.size() > 1000);
     QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5, qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
@@ -971,11 +986,20 @@ void TestChartView::linesDrawnAsSeries()
     QCOMPARE(inked(ours, left, 100).size(), inked(qts, left, 100).size());
 }
 
+void TestChartView::windowStepsDrawTheSame_data()
+{
+    QTest::addColumn<int>("chartType");
+    QTest::newRow("lines") << 1;
+    QTest::newRow("splines") << 0;
+}
+
 void TestChartView::windowStepsDrawTheSame()
 {
     // Dragged and zoomed back out to the whole range: the picture of a fresh build.
+    QFETCH(int, chartType);
     Doc doc(2, 6000);
     ChartSetup &s = doc.d->setup;
+    s.chartType = uint8_t(chartType);
     s.lineWidth[0] = 3;
     s.viewBegin = s.rangeBegin + 1000 * kMinute;
     s.viewEnd = s.rangeBegin + 2500 * kMinute;
