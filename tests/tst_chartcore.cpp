@@ -6,6 +6,7 @@
 #include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/pagelayout.h"
+#include "chart/core/splinecurve.h"
 #include "chart/core/stateband.h"
 #include "chart/core/thinlines.h"
 #include "chart/core/timeaxis.h"
@@ -74,6 +75,10 @@ private slots:
     void legendCacheGivesTheSameFigures();
     void thinPolyline_data();
     void thinPolyline();
+    void splineControls_data();
+    void splineControls();
+    void cubicPolyline_data();
+    void cubicPolyline();
     void legendLayout_data();
     void legendLayout();
     void pagePlan_data();
@@ -801,6 +806,105 @@ void TestChartCore::thinPolyline()
     if (full.x() >= 0)
         QCOMPARE(white.pixel(full), qRgb(0, 0, 255));
 }
+
+void TestChartCore::splineControls_data()
+{
+    QTest::addColumn<Points>("points");
+    QTest::newRow("two points") << Points { { 0, 0 }, { 3, 6 } };
+    QTest::newRow("three points") << Points { { 0, 0 }, { 1, 5 }, { 2, -1 } };
+    Points uneven;
+    for (int k = 0; k < 50; ++k)
+        uneven << QPointF(k * k * 0.5 + k, 100 * std::sin(k * 1.9));
+    QTest::newRow("uneven times, a zigzag") << uneven;
+    Points times; // milliseconds of a real date, a minute apart
+    for (int k = 0; k < 30; ++k)
+        times << QPointF(1.6e12 + k * 60000.0, k % 3 ? 20.5 : -3);
+    QTest::newRow("times of today") << times;
+}
+
+// The curve through the points whose slope and bend carry on through every
+// point and which is straight at both ends (the natural cubic spline).
+void TestChartCore::splineControls()
+{
+    QFETCH(Points, points);
+    const Points c = ::splineControls(points);
+    const int n = points.size() - 1;
+    QCOMPARE(c.size(), 2 * n);
+    double scale = 1;
+    for (const QPointF &p : points)
+        scale = std::fmax(scale, std::fmax(std::fabs(p.y()), std::fabs(p.x() - points[0].x())));
+    auto same = [&](const QPointF &a, const QPointF &b) {
+        return std::fabs(a.x() - b.x()) <= 1e-9 * scale && std::fabs(a.y() - b.y()) <= 1e-9 * scale;
+    };
+    // The bend (second derivative / 6) of piece k at its start and at its end.
+    auto bendStart = [&](int k) { return points[k] - 2 * c[2 * k] + c[2 * k + 1]; };
+    auto bendEnd = [&](int k) { return c[2 * k] - 2 * c[2 * k + 1] + points[k + 1]; };
+    QVERIFY(same(bendStart(0), QPointF()));
+    QVERIFY(same(bendEnd(n - 1), QPointF()));
+    for (int k = 0; k + 1 < n; ++k) {
+        // The slope: the control points on both sides mirror each other.
+        QVERIFY2(
+            same(points[k + 1] - c[2 * k + 1], c[2 * k + 2] - points[k + 1]), qPrintable(QString::number(k)));
+        QVERIFY2(same(bendEnd(k), bendStart(k + 1)), qPrintable(QString::number(k)));
+    }
+    QVERIFY(::splineControls(Points { { 1, 1 } }).isEmpty());
+    QVERIFY(::splineControls(Points()).isEmpty());
+}
+
+void TestChartCore::cubicPolyline_data()
+{
+    QTest::addColumn<Points>("cubic"); // p0, c1, c2, p3
+    QTest::addColumn<int>("pieces"); // 0: any number the tolerance needs
+    QTest::newRow("straight") << Points { { 0, 0 }, { 1, 1 }, { 2, 2 }, { 3, 3 } } << 1;
+    QTest::newRow("a slight bend: one step")
+        << Points { { 0, 0 }, { 0.2, 0.1 }, { 0.4, 0 }, { 0.6, 0.1 } } << 1;
+    QTest::newRow("an S over a hundred pixels")
+        << Points { { 0, 0 }, { 40, 300 }, { 60, -300 }, { 100, 0 } } << 0;
+    QTest::newRow("a loop") << Points { { 0, 0 }, { 200, 200 }, { -100, 200 }, { 100, 0 } } << 0;
+    QTest::newRow("far beyond the plot: capped")
+        << Points { { 0, 0 }, { 1e9, 1e9 }, { -1e9, 1e9 }, { 10, 0 } } << kMaxCubicPieces;
+    QTest::newRow("not finite") << Points { { 0, 0 }, { qQNaN(), 1 }, { 2, 2 }, { 3, 3 } } << 1;
+}
+
+// The polyline stays within the tolerance of the curve and ends on its end point.
+void TestChartCore::cubicPolyline()
+{
+    QFETCH(Points, cubic);
+    QFETCH(int, pieces);
+    const double tolerance = 0.25;
+    const int m = cubicPieces(cubic[0], cubic[1], cubic[2], cubic[3], tolerance);
+    QVERIFY(m >= 1 && m <= kMaxCubicPieces);
+    if (pieces > 0)
+        QCOMPARE(m, pieces);
+    bool finite = true;
+    for (const QPointF &p : cubic)
+        finite = finite && std::isfinite(p.x()) && std::isfinite(p.y());
+    if (finite && m < kMaxCubicPieces) {
+        QPointF out[kMaxCubicPieces];
+        cubicPoints(cubic[0], cubic[1], cubic[2], cubic[3], m, out);
+        QCOMPARE(out[m - 1], cubic[3]);
+        // Every point of the curve (by de Casteljau) lies near the polyline.
+        for (int j = 0; j <= 1000; ++j) {
+            const double t = j / 1000.0;
+            auto mix = [t](const QPointF &a, const QPointF &b) { return (1 - t) * a + t * b; };
+            const QPointF a = mix(cubic[0], cubic[1]), b = mix(cubic[1], cubic[2]),
+                          c = mix(cubic[2], cubic[3]);
+            const QPointF on = mix(mix(a, b), mix(b, c));
+            double nearest = qInf();
+            QPointF from = cubic[0];
+            for (int k = 0; k < m; ++k) {
+                const QPointF d = out[k] - from;
+                const double len2 = QPointF::dotProduct(d, d);
+                const double u = len2 > 0 ? qBound(0.0, QPointF::dotProduct(on - from, d) / len2, 1.0) : 0;
+                const QPointF e = on - (from + u * d);
+                nearest = std::fmin(nearest, std::hypot(e.x(), e.y()));
+                from = out[k];
+            }
+            QVERIFY2(nearest <= tolerance + 1e-9, qPrintable(QStringLiteral("t %1: %2").arg(t).arg(nearest)));
+        }
+    }
+}
+
 
 void TestChartCore::pagePlan_data()
 {

@@ -6,6 +6,7 @@
 #include "chart/charttimeaxis.h"
 #include "chart/core/chartreduction.h"
 #include "chart/core/legendstats.h"
+#include "chart/core/splinecurve.h"
 #include "chart/tooltipclass.h"
 #include "chart/txchartclass.h"
 #include "testsupport.h"
@@ -33,13 +34,11 @@ static const qint64 kMinute = 60000;
 
 // A document with `lines` lines of `samples` samples one minute apart. Line i
 // holds 10 (i + 1) + k % 10 at sample k; names "Line <i>", unit "°C" (Latin-1).
-// The points a line is drawn through: straight lines keep theirs in the
-// chart's lines item, a spline series holds its own.
+// The points a line is drawn through, kept in the chart's lines item.
 static QVector<QPointF> drawnPoints(const QChart *chart, const QXYSeries *series)
 {
-    if (const ChartLines *lines = ChartLines::of(chart))
-        return lines->points(series);
-    return series->pointsVector();
+    const ChartLines *lines = ChartLines::of(chart);
+    return lines ? lines->points(series) : QVector<QPointF>();
 }
 
 struct Doc {
@@ -149,8 +148,10 @@ private slots:
     void rendering();
     void linesDrawnAsSeries_data();
     void linesDrawnAsSeries();
+    void windowStepsDrawTheSame_data();
     void windowStepsDrawTheSame();
     void hoverOverLine();
+    void hoverOverSpline();
     void printBuildLeavesScreenBand();
 
     void timeAxisFollowsWindow();
@@ -209,7 +210,7 @@ void TestChartView::seriesPerLine()
         QVERIFY(xy);
         QCOMPARE(xy->type() == QAbstractSeries::SeriesTypeSpline, spline);
         QCOMPARE(drawnPoints(view->chart(), xy).size(), points);
-        QCOMPARE(xy->count(), spline ? points : 0); // straight lines are drawn by the chart's lines item
+        QCOMPARE(xy->count(), 0); // lines and splines are drawn by the chart's lines item
         QVERIFY(xy->name().startsWith(QLatin1String(names[j])));
     }
     auto *last = qobject_cast<QXYSeries *>(series[2]);
@@ -894,30 +895,55 @@ static double covered(const QVector<QPoint> &of, const QVector<QPoint> &in, cons
 
 void TestChartView::linesDrawnAsSeries_data()
 {
+    QTest::addColumn<int>("chartType");
     QTest::addColumn<int>("width");
-    QTest::newRow("one pixel: our own thin lines") << 1;
-    QTest::newRow("three pixels: segment by segment") << 3;
+    QTest::addColumn<int>("samples");
+    QTest::addColumn<int>("scale"); // 2: drawn through a scaled painter, as on paper
+    QTest::newRow("one pixel: our own thin lines") << 1 << 1 << 3000 << 1;
+    QTest::newRow("three pixels: segment by segment") << 1 << 3 << 3000 << 1;
+    // Few points: each piece of the curve spans tens of pixels and bends well off its chord.
+    QTest::newRow("spline, one pixel") << 0 << 1 << 40 << 1;
+    QTest::newRow("spline, three pixels") << 0 << 3 << 40 << 1;
+    QTest::newRow("spline, scaled") << 0 << 1 << 40 << 2;
+    QTest::newRow("spline, dense") << 2 << 1 << 3000 << 1;
 }
 
 // The lines item draws the points Qt's own series would, where they would:
 // the same chart with the points handed back to its series looks the same.
+// For a spline that is the curve Qt works out from all the points.
 void TestChartView::linesDrawnAsSeries()
 {
+    QFETCH(int, chartType);
     QFETCH(int, width);
-    Doc doc(2, 3000);
+    QFETCH(int, samples);
+    QFETCH(int, scale);
+    Doc doc(2, samples);
     ChartSetup &s = doc.d->setup;
+    s.chartType = uint8_t(chartType);
+    const bool sparse = samples < 100;
     for (int i = 0; i < 2; ++i) {
         s.lineWidth[i] = uint8_t(width);
         s.lineColor[i] = 0xff000000;
-        for (int k = 0; k < 3000; ++k) // steep and flat stretches, and a crossing
-            doc.d->lineData[i]->value[k] = 100 + (i ? -1 : 1) * 60 * std::sin(k / (i ? 40.0 : 170.0));
+        for (int k = 0; k < samples; ++k) // steep and flat stretches, and a crossing
+            doc.d->lineData[i]->value[k]
+                = 100 + (i ? -1 : 1) * 60 * std::sin(sparse ? k * (i ? 1.3 : 0.7) : k / (i ? 40.0 : 170.0));
     }
-    s.viewBegin = s.rangeBegin + 200 * kMinute;
-    s.viewEnd = s.rangeBegin + 2300 * kMinute;
+    s.viewBegin = s.rangeBegin + (sparse ? 5 : 200) * kMinute;
+    s.viewEnd = s.rangeBegin + (sparse ? 35 : 2300) * kMinute;
     doc.d->show();
     QChart *chart = doc.build();
     flushDeletes();
-    const QImage ours = doc.d->grab().toImage();
+    auto picture = [&] {
+        if (scale == 1)
+            return doc.d->grab().toImage();
+        QImage image(doc.d->size() * scale, QImage::Format_ARGB32_Premultiplied);
+        image.fill(Qt::white);
+        QPainter painter(&image);
+        painter.scale(scale, scale);
+        doc.d->render(&painter);
+        return image;
+    };
+    const QImage ours = picture();
 
     ChartLines *lines = ChartLines::of(chart);
     QVERIFY(lines);
@@ -925,9 +951,10 @@ void TestChartView::linesDrawnAsSeries()
         series->replace(lines->points(series));
     lines->hide();
     QCoreApplication::processEvents();
-    const QImage qts = doc.d->grab().toImage();
+    const QImage qts = picture();
 
-    const QRect plot = chart->plotArea().toRect().adjusted(1, 1, -1, -1);
+    const QRectF area = chart->plotArea();
+    const QRect plot = QRectF(area.topLeft() * scale, area.size() * scale).toRect().adjusted(1, 1, -1, -1);
     const QVector<QPoint> a = inked(ours, plot, 100), b = inked(qts, plot, 100);
     QVERIFY(a.size() > 1000);
     QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5, qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
@@ -938,11 +965,20 @@ void TestChartView::linesDrawnAsSeries()
     QCOMPARE(inked(ours, left, 100).size(), inked(qts, left, 100).size());
 }
 
+void TestChartView::windowStepsDrawTheSame_data()
+{
+    QTest::addColumn<int>("chartType");
+    QTest::newRow("lines") << 1;
+    QTest::newRow("splines") << 0;
+}
+
 void TestChartView::windowStepsDrawTheSame()
 {
     // Dragged and zoomed back out to the whole range: the picture of a fresh build.
+    QFETCH(int, chartType);
     Doc doc(2, 6000);
     ChartSetup &s = doc.d->setup;
+    s.chartType = uint8_t(chartType);
     s.lineWidth[0] = 3;
     s.viewBegin = s.rangeBegin + 1000 * kMinute;
     s.viewEnd = s.rangeBegin + 2500 * kMinute;
@@ -1020,6 +1056,41 @@ void TestChartView::hoverOverLine()
     // Outside the plot nothing is hovered, even level with a line.
     doc.mouse(QEvent::MouseMove, int(chart->plotArea().left()) - 30, Qt::NoButton, lower.y());
     QVERIFY(!tip->isVisible());
+}
+
+// A spline is found under the pointer along its curve, not along the chords
+// between its points.
+void TestChartView::hoverOverSpline()
+{
+    Doc doc(1, 40);
+    ChartSetup &s = doc.d->setup;
+    s.chartType = 0;
+    for (int k = 0; k < 40; ++k)
+        doc.d->lineData[0]->value[k] = k % 2 ? 160 : 40;
+    s.viewBegin = s.rangeBegin + 10 * kMinute;
+    s.viewEnd = s.rangeBegin + 20 * kMinute;
+    doc.d->show();
+    QChart *chart = doc.build();
+    QXYSeries *series = doc.lines().value(0);
+    const QVector<QPointF> points = doc.points(0);
+    const QVector<QPointF> controls = splineControls(points);
+    QCOMPARE(controls.size(), 2 * (points.size() - 1));
+    // A quarter into the piece from point 14 to 15, on the curve and on the chord.
+    const int k = 14;
+    QPointF curve[4];
+    cubicPoints(points[k], controls[2 * k], controls[2 * k + 1], points[k + 1], 4, curve);
+    const QPointF onCurve = chart->mapToPosition(curve[0], series);
+    const QPointF onChord = chart->mapToPosition(0.75 * points[k] + 0.25 * points[k + 1], series);
+    QVERIFY2(std::hypot(onCurve.x() - onChord.x(), onCurve.y() - onChord.y()) > 20,
+        qPrintable(QStringLiteral("%1 %2").arg(onCurve.y()).arg(onChord.y())));
+    auto hover = [&](const QPointF &p) {
+        const QPoint v = doc.d->mapFromScene(chart->mapToScene(p));
+        doc.mouse(QEvent::MouseMove, v.x(), Qt::NoButton, v.y());
+        return doc.d->toolTip->isVisible();
+    };
+    QVERIFY(hover(onCurve));
+    QVERIFY(!hover(onChord));
+    QVERIFY(hover(chart->mapToPosition(points[k + 1], series))); // through every point
 }
 
 void TestChartView::printBuildLeavesScreenBand()

@@ -2,6 +2,7 @@
 
 #include "chartitem.h"
 #include "core/chartreduction.h"
+#include "core/splinecurve.h"
 #include "core/thinlines.h"
 
 #include <QPaintEngine>
@@ -23,7 +24,18 @@ ChartLines::ChartLines(QChart *chart)
 
 void ChartLines::addLine(QXYSeries *series, QVector<QPointF> points)
 {
-    m_lines.push_back({ series, std::move(points) });
+    add(series, std::move(points), false);
+}
+
+void ChartLines::addSpline(QXYSeries *series, QVector<QPointF> points)
+{
+    add(series, std::move(points), true);
+}
+
+void ChartLines::add(QXYSeries *series, QVector<QPointF> points, bool spline)
+{
+    QVector<QPointF> controls = spline ? splineControls(points) : QVector<QPointF>();
+    m_lines.push_back({ series, std::move(points), std::move(controls) });
     // A zoom or a drag changes the axes' ranges, which move every point.
     for (QAbstractAxis *axis : series->attachedAxes()) {
         if (auto *value = qobject_cast<QValueAxis *>(axis))
@@ -80,6 +92,36 @@ bool ChartLines::mapping(const Line &line, Mapping &m) const
         && std::isfinite(m.offset.y()) && m.scale.x() > 0;
 }
 
+int ChartLines::mapSpan(const Line &line, const Mapping &m, int first, int count, double tolerance)
+{
+    const QPointF *from = line.points.constData() + first;
+    if (line.controls.isEmpty()) {
+        if (int(m_mapped.size()) < count)
+            m_mapped.resize(count);
+        for (int k = 0; k < count; ++k)
+            m_mapped[k] = m.map(from[k]);
+        return count;
+    }
+    const QPointF *control = line.controls.constData() + 2 * first;
+    int n = 0;
+    auto room = [&](int more) {
+        if (int(m_mapped.size()) < n + more)
+            m_mapped.resize(qMax(2 * m_mapped.size(), size_t(n + more)));
+    };
+    room(count);
+    QPointF p0 = m.map(from[0]);
+    m_mapped[n++] = p0;
+    for (int k = 1; k < count; ++k) {
+        const QPointF c1 = m.map(control[2 * k - 2]), c2 = m.map(control[2 * k - 1]), p3 = m.map(from[k]);
+        const int pieces = cubicPieces(p0, c1, c2, p3, tolerance);
+        room(pieces);
+        cubicPoints(p0, c1, c2, p3, pieces, &m_mapped[n]);
+        n += pieces;
+        p0 = p3;
+    }
+    return n;
+}
+
 // A pen our own thin-line drawing gives exactly: solid, opaque, one pixel.
 static bool isThin(const QPen &pen)
 {
@@ -105,6 +147,8 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     // device pixels, which is then laid over the chart once (source over is
     // associative, so the result is that of drawing them one by one).
     const QTransform toDevice = painter->worldTransform();
+    // Device pixels per item unit, for how closely a spline is followed.
+    const double deviceScale = qMax(1e-3, std::sqrt(std::fabs(painter->combinedTransform().determinant())));
     QRect layerRect;
     if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
         && toDevice.type() <= QTransform::TxTranslate && painter->testRenderHint(QPainter::Antialiasing)
@@ -148,19 +192,17 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         } else {
             flushLayer(); // keeps the lines in their order
         }
-        m_mapped.resize(span.count);
-        const QPointF *from = line.points.constData() + span.first;
-        for (int k = 0; k < span.count; ++k)
-            m_mapped[k] = m.map(from[k]);
+        // A spline is followed to a quarter of a device pixel.
+        const int count = mapSpan(line, m, span.first, span.count, toLayer ? 0.25 : 0.25 / deviceScale);
         if (toLayer) {
-            drawThinPolyline(m_layer, m_mapped.constData(), span.count, pen.color().rgb());
+            drawThinPolyline(m_layer, m_mapped.data(), count, pen.color().rgb());
         } else {
             // Segment by segment, as Qt's own series draw: a pen wider than a
             // device pixel (a wide line, a scaled or printed chart) would
             // stroke a polyline as one outline whose thousands of overlaps
             // take the rasterizer seconds.
             painter->setPen(pen);
-            for (int k = 1; k < span.count; ++k)
+            for (int k = 1; k < count; ++k)
                 painter->drawLine(m_mapped[k - 1], m_mapped[k]);
         }
     }
@@ -193,9 +235,32 @@ QXYSeries *ChartLines::lineAt(const QPointF &pos) const
         const double left = (pos.x() - reach - m.offset.x()) / m.scale.x();
         const double right = (pos.x() + reach - m.offset.x()) / m.scale.x();
         const PointSpan span = windowPoints(line.points, left, right);
-        for (int k = span.first + 1; k < span.first + span.count; ++k)
-            if (distanceToSegment(pos, m.map(line.points[k - 1]), m.map(line.points[k])) <= reach)
-                return line.series;
+        for (int k = span.first + 1; k < span.first + span.count; ++k) {
+            const QPointF p0 = m.map(line.points[k - 1]), p3 = m.map(line.points[k]);
+            if (line.controls.isEmpty()) {
+                if (distanceToSegment(pos, p0, p3) <= reach)
+                    return line.series;
+                continue;
+            }
+            // A spline's piece lies inside the hull of its control points.
+            const QPointF c1 = m.map(line.controls[2 * k - 2]), c2 = m.map(line.controls[2 * k - 1]);
+            const double x0 = std::fmin(std::fmin(p0.x(), p3.x()), std::fmin(c1.x(), c2.x()));
+            const double x1 = std::fmax(std::fmax(p0.x(), p3.x()), std::fmax(c1.x(), c2.x()));
+            const double y0 = std::fmin(std::fmin(p0.y(), p3.y()), std::fmin(c1.y(), c2.y()));
+            const double y1 = std::fmax(std::fmax(p0.y(), p3.y()), std::fmax(c1.y(), c2.y()));
+            if (!(pos.x() >= x0 - reach && pos.x() <= x1 + reach && pos.y() >= y0 - reach
+                    && pos.y() <= y1 + reach))
+                continue;
+            QPointF curve[kMaxCubicPieces];
+            const int pieces = cubicPieces(p0, c1, c2, p3, 0.25);
+            cubicPoints(p0, c1, c2, p3, pieces, curve);
+            QPointF a = p0;
+            for (int j = 0; j < pieces; ++j) {
+                if (distanceToSegment(pos, a, curve[j]) <= reach)
+                    return line.series;
+                a = curve[j];
+            }
+        }
     }
     return nullptr;
 }

@@ -6,15 +6,17 @@
 #include <QVector>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
+#include <vector>
 
 QT_CHARTS_USE_NAMESPACE
 
-// Draws the straight lines of a chart. Their series stay in the chart, without
-// points, for the axes, the names and the colours; the points are kept here.
-// Qt's line item lays out and strokes every point of a series again at each
-// change of the window (its hover shape alone is a stroked path of all of
-// them) and draws each segment on its own; this item maps only the points of
-// the visible window when it paints and draws each line as one polyline.
+// Draws the lines of a chart, straight or as splines. Their series stay in the
+// chart, without points, for the axes, the names and the colours; the points
+// are kept here. Qt's line and spline items lay out and stroke every point of
+// a series again at each change of the window (their hover shape alone is a
+// stroked path of all of them); this item maps only the points of the visible
+// window when it paints and draws each line as one polyline. A spline is the
+// curve Qt's spline series draws, whose control points are worked out once.
 class ChartLines : public QGraphicsObject
 {
     Q_OBJECT
@@ -28,6 +30,8 @@ public:
     // Draws points (time in ms, value) with the series' pen through the
     // series' axes. Lines are drawn in the order they are added.
     void addLine(QXYSeries *series, QVector<QPointF> points);
+    // The same for a spline: the smooth curve through points.
+    void addSpline(QXYSeries *series, QVector<QPointF> points);
     // The points drawn for series; empty when it is not one of this item's.
     QVector<QPointF> points(const QXYSeries *series) const;
     // The line drawn under pos (chart coordinates), the one on top when lines
@@ -45,6 +49,7 @@ private:
     struct Line {
         QPointer<QXYSeries> series;
         QVector<QPointF> points;
+        QVector<QPointF> controls; // a spline's, two per piece; empty for a straight line
     };
     // Pixel = value * scale + offset, per coordinate, as the series' axes map it now.
     struct Mapping {
@@ -55,13 +60,17 @@ private:
             return QPointF(v.x() * scale.x() + offset.x(), v.y() * scale.y() + offset.y());
         }
     };
+    void add(QXYSeries *series, QVector<QPointF> points, bool spline);
     bool mapping(const Line &line, Mapping &m) const;
+    // Points [first, first + count) of line in pixels through m, a spline's
+    // pieces followed within tolerance, into m_mapped; returns how many.
+    int mapSpan(const Line &line, const Mapping &m, int first, int count, double tolerance);
     void plotAreaChanged(const QRectF &plot);
     void repaint();
 
     QChart *m_chart;
     QRectF m_plot;
     QVector<Line> m_lines;
-    QVector<QPointF> m_mapped; // reused by every paint
+    std::vector<QPointF> m_mapped; // reused by every paint
     QImage m_layer; // the thin lines of a paint, reused while the plot keeps its size
 };

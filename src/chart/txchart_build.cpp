@@ -128,9 +128,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     QAreaSeries *greenArea = nullptr;
     QAreaSeries *redArea = nullptr;
 
-    // Straight lines are drawn by our own item (see ChartLines); a spline's
-    // curve is Qt's, so its series keep their points.
-    const bool ownLines = setup.chartType == 1;
+    // Lines and splines are drawn by our own item (see ChartLines); the series
+    // keep no points.
     QVector<QPointF> linePointsOf[kLineCount];
     QLineSeries *lineSeries[kLineCount] = {};
     QLineSeries *firstSeries = nullptr;
@@ -155,8 +154,6 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);
         linePointsOf[i] = linePoints(*workLine);
-        if (!ownLines)
-            series->replace(linePointsOf[i]);
 
         if (withStates) {
             const BandPoints band = bandPoints(*workLine, *workState);
@@ -250,11 +247,14 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
             connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
     }
     new ChartTimeAxis(chart, timeAxis, axisFont, timeGridPen, timeAxis->linePen());
-    if (ownLines) {
-        auto *drawn = new ChartLines(chart);
-        for (int i = 0; i < lines; ++i)
-            if (lineSeries[i])
-                drawn->addLine(lineSeries[i], std::move(linePointsOf[i]));
+    auto *drawn = new ChartLines(chart);
+    for (int i = 0; i < lines; ++i) {
+        if (!lineSeries[i])
+            continue;
+        if (setup.chartType == 1)
+            drawn->addLine(lineSeries[i], std::move(linePointsOf[i]));
+        else
+            drawn->addSpline(lineSeries[i], std::move(linePointsOf[i]));
     }
 
     if (greenArea) {
