@@ -268,7 +268,7 @@ void TXChartClass::s_printDocument(QPrinter *printer)
 
         // The raster engine's own format: neither drawing the chart nor handing
         // the picture to a preview converts it.
-        QImage chartImage(chartSize, QImage::Format_RGB32);
+        QImage chartImage = pageImage(chartSize);
         // The chart does not cover every pixel of its view.
         chartImage.fill(Qt::white);
         auto *chartPainter = new QPainter(&chartImage);

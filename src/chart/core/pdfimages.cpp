@@ -3,10 +3,34 @@
 #include <QRegularExpression>
 #include <algorithm>
 #include <atomic>
+#include <cstdlib>
 #include <cstring>
 #include <libdeflate.h>
 #include <thread>
 #include <vector>
+
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#endif
+
+QImage pageImage(const QSize &size)
+{
+    if (size.width() <= 0 || size.height() <= 0 || size.width() > 32768 || size.height() > 32768)
+        return QImage();
+    // Touching fresh memory a small page at a time cost more than drawing the
+    // chart into it; large pages take a few hundred faults fewer per megabyte.
+    const size_t kLarge = size_t(2) << 20;
+    const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    const size_t rounded = (bytes + kLarge - 1) / kLarge * kLarge;
+    void *pixels = std::aligned_alloc(kLarge, rounded);
+    if (!pixels)
+        return QImage();
+#ifdef Q_OS_LINUX
+    madvise(pixels, rounded, MADV_HUGEPAGE);
+#endif
+    return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), size.width() * 4,
+        QImage::Format_RGB32, [](void *data) { std::free(data); }, pixels);
+}
 
 QVector<QRect> pageImageBands(const QSize &size)
 {
@@ -27,7 +51,7 @@ namespace
 const int kLevel = 6;
 
 bool encodeBand(const QImage &image, const QRect &band, libdeflate_compressor *compressor, QByteArray &rows,
-    PdfImageStream &out)
+    QByteArray &deflated, PdfImageStream &out)
 {
     const qsizetype rowBytes = qsizetype(band.width()) * 3;
     rows.resize(rowBytes * band.height());
@@ -47,13 +71,12 @@ bool encodeBand(const QImage &image, const QRect &band, libdeflate_compressor *c
         }
     }
     const size_t bound = libdeflate_zlib_compress_bound(compressor, size_t(rows.size()));
-    out.data.resize(qsizetype(bound));
+    deflated.resize(qsizetype(bound));
     const size_t written
-        = libdeflate_zlib_compress(compressor, rows.constData(), size_t(rows.size()), out.data.data(), bound);
+        = libdeflate_zlib_compress(compressor, rows.constData(), size_t(rows.size()), deflated.data(), bound);
     if (written == 0)
         return false;
-    out.data.resize(qsizetype(written));
-    out.data.squeeze();
+    out.data = QByteArray(deflated.constData(), qsizetype(written));
     out.width = band.width();
     out.height = band.height();
     return true;
@@ -72,6 +95,7 @@ QVector<PdfImageStream> encodePdfImages(const QImage &image, const QVector<QRect
     QVector<PdfImageStream> streams(bands.size());
     if (threads <= 0)
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
+    // A row buffer and a deflate buffer a thread, reused from band to band.
     threads = std::min(threads, int(bands.size()));
 
     // Each thread takes the next band until none is left, with a compressor and
@@ -84,9 +108,9 @@ QVector<PdfImageStream> encodePdfImages(const QImage &image, const QVector<QRect
             failed = true;
             return;
         }
-        QByteArray rows;
+        QByteArray rows, deflated;
         for (int i = next++; i < bands.size() && !failed; i = next++)
-            if (!encodeBand(image, bands[i], compressor, rows, streams[i]))
+            if (!encodeBand(image, bands[i], compressor, rows, deflated, streams[i]))
                 failed = true;
         libdeflate_free_compressor(compressor);
     };

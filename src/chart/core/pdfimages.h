@@ -18,6 +18,10 @@ struct PdfImageStream {
     QByteArray data;
 };
 
+// An opaque Format_RGB32 image for the page's chart picture, in memory that the
+// system may back with large pages; null when size is empty or too large.
+QImage pageImage(const QSize &size);
+
 // The bands an image of size goes onto a page in: a PDF engine keeps copies of
 // each image it is given, so a band's copies are all it holds at a time. Each
 // band reaches one row into the next, so that viewers which smooth image edges
