@@ -435,11 +435,13 @@ void TestPrint::chartPictureAsQtWritesIt()
     QCOMPARE(sizes, imageSizes(qts));
     QVERIFY(!sizes.contains(QStringLiteral("1x1")));
     auto words = [](const QString &pdf) {
-        const QString xml = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+        const QString xml
+            = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
         return xml.mid(xml.indexOf(QStringLiteral("<page")));
     };
     QCOMPARE(words(ours), words(qts));
-    QVERIFY(run(QStringLiteral("pdfinfo"), { ours }).contains(QStringLiteral("Title:           Print fixture")));
+    QVERIFY(
+        run(QStringLiteral("pdfinfo"), { ours }).contains(QStringLiteral("Title:           Print fixture")));
 
     const QImage page = rasterise(ours, 100);
     QVERIFY(inkPixels(page, page.rect()) > 2000);
@@ -549,7 +551,8 @@ void TestPrint::placeholderImages()
     QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
     file.write(pdf);
     file.close();
-    QVERIFY(run(QStringLiteral("pdftotext"), { out, QStringLiteral("-") }).contains(QStringLiteral("Placeholder page")));
+    QVERIFY(run(QStringLiteral("pdftotext"), { out, QStringLiteral("-") })
+                .contains(QStringLiteral("Placeholder page")));
     const QString prefix = m_dir.filePath(QStringLiteral("band"));
     QCOMPARE(QProcess::execute(QStringLiteral("pdfimages"), { QStringLiteral("-png"), out, prefix }), 0);
     for (int i = 0; i < images; ++i) {

@@ -196,8 +196,10 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     // keeps it whole, a PDF file gets it encoded by us, a printer through Qt.
     const QPaintEngine::Type engine = page.paintEngine() ? page.paintEngine()->type() : QPaintEngine::User;
     const bool preview = engine == QPaintEngine::Picture;
+    // The file is read back once written: a FIFO or a device is left to Qt.
     const QString pdfFile = ownPdfImages && engine == QPaintEngine::Pdf
-            && printer->outputFormat() == QPrinter::PdfFormat
+            && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()
+            && SafeFile::notRegularFileReason(printer->outputFileName()).isEmpty()
         ? printer->outputFileName()
         : QString();
     QVector<PdfImageStream> pdfImages;

@@ -28,8 +28,9 @@ QImage pageImage(const QSize &size)
 #ifdef Q_OS_LINUX
     madvise(pixels, rounded, MADV_HUGEPAGE);
 #endif
-    return QImage(static_cast<uchar *>(pixels), size.width(), size.height(), size.width() * 4,
-        QImage::Format_RGB32, [](void *data) { std::free(data); }, pixels);
+    return QImage(
+        static_cast<uchar *>(pixels), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
+        [](void *data) { std::free(data); }, pixels);
 }
 
 QVector<QRect> pageImageBands(const QSize &size)
@@ -86,8 +87,7 @@ bool encodeBand(const QImage &image, const QRect &band, libdeflate_compressor *c
 
 QVector<PdfImageStream> encodePdfImages(const QImage &image, const QVector<QRect> &bands, int threads)
 {
-    if (image.isNull()
-        || (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888))
+    if (image.isNull() || (image.format() != QImage::Format_RGB32 && image.format() != QImage::Format_RGB888))
         return {};
     for (const QRect &band : bands)
         if (band.isEmpty() || !image.rect().contains(band))
@@ -172,7 +172,8 @@ bool replacePlaceholderImages(QByteArray &pdf, const QVector<PdfImageStream> &im
         return false;
     int pos = startxref + 9;
     qint64 xref = 0;
-    if (!readNumber(pdf, pos, xref) || xref <= 0 || xref >= startxref || !pdf.mid(int(xref)).startsWith("xref"))
+    if (!readNumber(pdf, pos, xref) || xref <= 0 || xref >= startxref
+        || !pdf.mid(int(xref)).startsWith("xref"))
         return false;
     pos = int(xref) + 4;
     qint64 first = 0, count = 0;
@@ -211,7 +212,8 @@ bool replacePlaceholderImages(QByteArray &pdf, const QVector<PdfImageStream> &im
     for (int i = 0; i < count; ++i)
         if (entries[i].used)
             order << i;
-    std::sort(order.begin(), order.end(), [&](int a, int b) { return entries[a].offset < entries[b].offset; });
+    std::sort(
+        order.begin(), order.end(), [&](int a, int b) { return entries[a].offset < entries[b].offset; });
     if (order.isEmpty())
         return false;
     QVector<qint64> spanEnd(int(count), 0);
@@ -262,7 +264,8 @@ bool replacePlaceholderImages(QByteArray &pdf, const QVector<PdfImageStream> &im
     out += "xref\n0 " + QByteArray::number(count) + '\n';
     for (int i = 0; i < count; ++i) {
         if (entries[i].used)
-            out += QByteArray::number(newOffset[i]).rightJustified(10, '0') + ' ' + entries[i].generation + " n \n";
+            out += QByteArray::number(newOffset[i]).rightJustified(10, '0') + ' ' + entries[i].generation
+                + " n \n";
         else
             out += pdf.mid(pos + i * 20, 20);
     }
