@@ -5,6 +5,7 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
+#include <limits>
 #include <libdeflate.h>
 #include <thread>
 #include <vector>
@@ -21,6 +22,8 @@ QImage pageImage(const QSize &size)
     // chart into it; large pages take a few hundred faults fewer per megabyte.
     const size_t kLarge = size_t(2) << 20;
     const size_t bytes = size_t(size.width()) * 4 * size_t(size.height());
+    if (bytes > size_t(std::numeric_limits<int>::max())) // as large as a QImage may be
+        return QImage();
     const size_t rounded = (bytes + kLarge - 1) / kLarge * kLarge;
     void *pixels = std::aligned_alloc(kLarge, rounded);
     if (!pixels)

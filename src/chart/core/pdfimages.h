@@ -19,7 +19,8 @@ struct PdfImageStream {
 };
 
 // An opaque Format_RGB32 image for the page's chart picture, in memory that the
-// system may back with large pages; null when size is empty or too large.
+// system may back with large pages; null when size is empty or larger than a
+// QImage may be.
 QImage pageImage(const QSize &size);
 
 // The bands an image of size goes onto a page in: a PDF engine keeps copies of
