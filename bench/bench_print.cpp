@@ -1,6 +1,7 @@
 // Printing the demo project (examples/demo.gpx): opening the print preview in
 // the program, and the converter writing the PDF page as a separate process.
-//   print preview   runPrintPreview until the preview window has painted its page
+//   print preview   runPrintPreview until the preview window has painted its page,
+//                   wall time and processor time of this process
 //   convert pdf     trendolyx-convert examples/demo.gpx out.pdf, wall time,
 //                   processor time and peak resident memory of the process
 //
@@ -16,6 +17,7 @@
 #include <QTimer>
 #include <algorithm>
 #include <cstdio>
+#include <ctime>
 #include <vector>
 
 #ifdef Q_OS_UNIX
@@ -32,6 +34,12 @@ double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
     return v[v.size() / 2];
+}
+
+// Processor time of this process so far, every thread's, in ms.
+double processCpuMs()
+{
+    return std::clock() * 1e3 / CLOCKS_PER_SEC;
 }
 
 QString sourceDir()
@@ -111,10 +119,11 @@ int main(int argc, char **argv)
     QCoreApplication::processEvents();
 
     // The preview is modal: once its window has painted the page, close it.
-    std::vector<double> preview;
+    std::vector<double> preview, previewCpu;
     for (int r = 0; r < runs; ++r) {
         QElapsedTimer t;
         t.start();
+        const double cpu = processCpuMs();
         // Polled: the page is drawn while the window is being shown, and the
         // progress window of that drawing runs the event loop meanwhile.
         QTimer poll;
@@ -132,6 +141,7 @@ int main(int argc, char **argv)
         poll.start(0);
         doc.runPrintPreview(true);
         preview.push_back(t.nsecsElapsed() / 1e6);
+        previewCpu.push_back(processCpuMs() - cpu);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::DeferredDelete);
     }
 
@@ -141,5 +151,6 @@ int main(int argc, char **argv)
     std::printf("figure convert_pdf_mb %.0f MB\n", median(convertMb));
     // Processor time of the same runs: on a busy machine the wall time mostly waits.
     std::printf("figure convert_pdf_cpu_ms %.0f ms\n", median(convertCpu));
+    std::printf("figure print_preview_cpu_ms %.0f ms\n", median(previewCpu));
     return 0;
 }

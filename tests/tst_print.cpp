@@ -1,11 +1,14 @@
 // Printing and PDF export: the parameter table's texts and places, the page as a
 // real PDF file, the preview dialogs, and the screen chart after a print.
 #include "chart/core/parametertable.h"
+#include "chart/core/pdfimages.h"
+#include "chart/core/safefile.h"
 #include "chart/txchartclass.h"
 #include "linepixels.h"
 #include "testsupport.h"
 
 #include <QApplication>
+#include <QPdfWriter>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
 #include <QProcess>
@@ -124,6 +127,58 @@ QImage renderPage(const QString &pdf, int dpi, bool colour)
     return QImage(base + (colour ? QStringLiteral(".ppm") : QStringLiteral(".pgm")));
 }
 
+// The page rendered in colour at dpi, only the part crop (in pixels at dpi) when given.
+QImage rasterise(const QString &pdf, int dpi, const QRect &crop = QRect())
+{
+    const QString base = pdf + QStringLiteral("-%1dpi").arg(dpi);
+    QStringList args { QStringLiteral("-r"), QString::number(dpi), QStringLiteral("-singlefile") };
+    if (crop.isValid())
+        args << QStringLiteral("-x") << QString::number(crop.x()) << QStringLiteral("-y")
+             << QString::number(crop.y()) << QStringLiteral("-W") << QString::number(crop.width())
+             << QStringLiteral("-H") << QString::number(crop.height());
+    QProcess p;
+    p.start(QStringLiteral("pdftoppm"), args << pdf << base);
+    p.waitForFinished(120000);
+    return QImage(base + QStringLiteral(".ppm")).convertToFormat(QImage::Format_RGB32);
+}
+
+// The largest difference of a colour channel between two images of one size; 256 for different sizes.
+int maxDifference(const QImage &a, const QImage &b)
+{
+    if (a.size() != b.size() || a.isNull())
+        return 256;
+    int most = 0;
+    for (int y = 0; y < a.height(); ++y) {
+        const auto *pa = reinterpret_cast<const QRgb *>(a.constScanLine(y));
+        const auto *pb = reinterpret_cast<const QRgb *>(b.constScanLine(y));
+        for (int x = 0; x < a.width(); ++x)
+            most = qMax(most,
+                qMax(qAbs(qRed(pa[x]) - qRed(pb[x])),
+                    qMax(qAbs(qGreen(pa[x]) - qGreen(pb[x])), qAbs(qBlue(pa[x]) - qBlue(pb[x])))));
+    }
+    return most;
+}
+
+// "WxH" of every image object of the file, as pdfimages lists them.
+QStringList imageSizes(const QString &pdf)
+{
+    QStringList sizes;
+    const QStringList lines = run(QStringLiteral("pdfimages"), { QStringLiteral("-list"), pdf })
+                                  .split(QLatin1Char('\n'), Qt::SkipEmptyParts);
+    for (const QString &line : lines.mid(2)) {
+        const QStringList f = line.simplified().split(QLatin1Char(' '));
+        if (f.size() > 4)
+            sizes << f[3] + QLatin1Char('x') + f[4];
+    }
+    return sizes;
+}
+
+QByteArray readAll(const QString &path)
+{
+    QFile f(path);
+    return f.open(QIODevice::ReadOnly) ? f.readAll() : QByteArray();
+}
+
 int inkPixels(const QImage &img, const QRect &r)
 {
     int n = 0;
@@ -156,6 +211,11 @@ private slots:
     void pdfPage_data();
     void pdfPage();
     void screenChartAfterPrint();
+    void chartPictureAsQtWritesIt_data();
+    void chartPictureAsQtWritesIt();
+    void chartPictureWhenTheFileCannotBeReplaced();
+    void placeholderImages_data();
+    void placeholderImages();
     void previewDialog_data();
     void previewDialog();
 
@@ -365,6 +425,164 @@ void TestPrint::screenChartAfterPrint()
     QCOMPARE(doc.setup.viewBegin, kStart + 60000LL * 100);
     QCOMPARE(doc.setup.viewEnd, kStart + 60000LL * 300);
     QVERIFY(doc.runningOutline && doc.stoppedOutline);
+}
+
+void TestPrint::chartPictureAsQtWritesIt_data()
+{
+    QTest::addColumn<bool>("dryMate");
+    QTest::addColumn<int>("orientation");
+    QTest::newRow("dryMate, landscape") << true << int(QPageLayout::Landscape);
+    QTest::newRow("lines only, portrait") << false << int(QPageLayout::Portrait);
+}
+
+// The chart picture encoded by us shows the same page as the one Qt's PDF
+// engine encodes (the way to a printer), with the same texts in the same
+// places: rendered whole, and a part of the chart at the page's own 600 dpi.
+void TestPrint::chartPictureAsQtWritesIt()
+{
+    QFETCH(bool, dryMate);
+    QFETCH(int, orientation);
+    const ParameterBlock params = fixtureParameters();
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, dryMate ? &params : nullptr);
+    const auto turn = QPageLayout::Orientation(orientation);
+    const QString ours = m_dir.filePath(QStringLiteral("ours.pdf"));
+    const QString qts = m_dir.filePath(QStringLiteral("qts.pdf"));
+    const QString text = printPdf(doc, ours, turn);
+    doc.ownPdfImages = false;
+    QCOMPARE(printPdf(doc, qts, turn), text);
+    doc.ownPdfImages = true;
+
+    const QStringList sizes = imageSizes(ours);
+    QCOMPARE(sizes.size(), 16);
+    QCOMPARE(sizes, imageSizes(qts));
+    QVERIFY(!sizes.contains(QStringLiteral("1x1")));
+    auto words = [](const QString &pdf) {
+        const QString xml
+            = run(QStringLiteral("pdftotext"), { QStringLiteral("-bbox"), pdf, QStringLiteral("-") });
+        return xml.mid(xml.indexOf(QStringLiteral("<page")));
+    };
+    QCOMPARE(words(ours), words(qts));
+    QVERIFY(
+        run(QStringLiteral("pdfinfo"), { ours }).contains(QStringLiteral("Title:           Print fixture")));
+
+    const QImage page = rasterise(ours, 100);
+    QVERIFY(inkPixels(page, page.rect()) > 2000);
+    QCOMPARE(maxDifference(page, rasterise(qts, 100)), 0);
+    const QRect part(1200, 1300, 1600, 900);
+    const QImage detail = rasterise(ours, 600, part);
+    QCOMPARE(detail.size(), part.size());
+    QCOMPARE(maxDifference(detail, rasterise(qts, 600, part)), 0);
+}
+
+// A file that cannot be replaced after the page was written is written again
+// by Qt's engine: it never keeps the placeholders.
+void TestPrint::chartPictureWhenTheFileCannotBeReplaced()
+{
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, nullptr);
+    const QString reference = m_dir.filePath(QStringLiteral("reference.pdf"));
+    printPdf(doc, reference);
+    const QString pdf = m_dir.filePath(QStringLiteral("refused.pdf"));
+    int refused = 0;
+    SafeFile::setFaultHook([&](SafeFile::Step step, const QString &) {
+        if (step != SafeFile::Step::Create)
+            return 0;
+        ++refused;
+        return EACCES;
+    });
+    const QString text = printPdf(doc, pdf);
+    SafeFile::setFaultHook(nullptr);
+    QVERIFY(refused > 0);
+    QVERIFY(text.contains(QStringLiteral("Print fixture")));
+    QCOMPARE(imageSizes(pdf).size(), 16);
+    QVERIFY(!imageSizes(pdf).contains(QStringLiteral("1x1")));
+    QCOMPARE(maxDifference(rasterise(pdf, 100), rasterise(reference, 100)), 0);
+}
+
+void TestPrint::placeholderImages_data()
+{
+    QTest::addColumn<int>("placeholders");
+    QTest::addColumn<int>("images");
+    QTest::addColumn<QByteArray>("damage"); // replaces the file's last cross-reference entry
+    QTest::addColumn<bool>("replaced");
+    QTest::newRow("two for two") << 2 << 2 << QByteArray() << true;
+    QTest::newRow("one for one") << 1 << 1 << QByteArray() << true;
+    QTest::newRow("fewer images") << 2 << 1 << QByteArray() << false;
+    QTest::newRow("more images") << 1 << 2 << QByteArray() << false;
+    QTest::newRow("no placeholder") << 0 << 1 << QByteArray() << false;
+    QTest::newRow("entry not a number") << 2 << 2 << QByteArray("00000x0015 00000 n \n") << false;
+    QTest::newRow("entry past the table") << 2 << 2 << QByteArray("9999999999 00000 n \n") << false;
+    QTest::newRow("no cross-reference table") << 2 << 2 << QByteArray("startxref") << false;
+}
+
+// Placeholders of a page Qt wrote, replaced with bands of a picture: the
+// images come out pixel for pixel, in the order they were drawn, and the
+// page's text stays. Anything unexpected leaves the file as it was.
+void TestPrint::placeholderImages()
+{
+    QFETCH(int, placeholders);
+    QFETCH(int, images);
+    QFETCH(QByteArray, damage);
+    QFETCH(bool, replaced);
+
+    const QString path = m_dir.filePath(QStringLiteral("placeholders.pdf"));
+    {
+        QPdfWriter writer(path);
+        writer.setResolution(600);
+        QPainter painter(&writer);
+        painter.setRenderHint(QPainter::LosslessImageRendering);
+        painter.drawText(QPointF(100, 200), QStringLiteral("Placeholder page"));
+        for (int i = 0; i < placeholders; ++i) {
+            QImage dot(1, 1, QImage::Format_RGB32);
+            dot.fill(Qt::white);
+            painter.drawImage(QRect(100, 400 + 600 * i, 900, 500), dot);
+        }
+    }
+    QByteArray pdf = readAll(path);
+    QVERIFY(pdf.contains("%%EOF"));
+    if (!damage.isEmpty()) {
+        const int table = pdf.lastIndexOf("trailer");
+        QVERIFY(table > 20);
+        if (damage == "startxref")
+            pdf.replace(pdf.lastIndexOf("startxref"), 9, "startxre ");
+        else
+            pdf.replace(table - 20, 20, damage);
+    }
+
+    // Colours that an encoding losing any bit would change, in two formats.
+    QImage picture(37, 26, QImage::Format_RGB32);
+    for (int y = 0; y < picture.height(); ++y)
+        for (int x = 0; x < picture.width(); ++x)
+            picture.setPixel(x, y, qRgb(x * 7, y * 9 + 1, (x * y) % 251));
+    const QVector<QRect> bands { QRect(0, 0, 37, 14), QRect(0, 13, 37, 13) };
+    const QVector<PdfImageStream> rgb32 = encodePdfImages(picture, bands.mid(0, images), 2);
+    const QVector<PdfImageStream> rgb888
+        = encodePdfImages(picture.convertToFormat(QImage::Format_RGB888), bands.mid(0, images), 1);
+    QCOMPARE(rgb32.size(), images);
+    for (int i = 0; i < images; ++i)
+        QCOMPARE(rgb888[i].data, rgb32[i].data);
+
+    const QByteArray before = pdf;
+    QCOMPARE(replacePlaceholderImages(pdf, rgb32), replaced);
+    if (!replaced) {
+        QCOMPARE(pdf, before);
+        return;
+    }
+    const QString out = m_dir.filePath(QStringLiteral("replaced.pdf"));
+    QFile file(out);
+    QVERIFY(file.open(QIODevice::WriteOnly | QIODevice::Truncate));
+    file.write(pdf);
+    file.close();
+    QVERIFY(run(QStringLiteral("pdftotext"), { out, QStringLiteral("-") })
+                .contains(QStringLiteral("Placeholder page")));
+    const QString prefix = m_dir.filePath(QStringLiteral("band"));
+    QCOMPARE(QProcess::execute(QStringLiteral("pdfimages"), { QStringLiteral("-png"), out, prefix }), 0);
+    for (int i = 0; i < images; ++i) {
+        const QImage band(prefix + QStringLiteral("-%1.png").arg(i, 3, 10, QLatin1Char('0')));
+        QCOMPARE(band.size(), bands[i].size());
+        QCOMPARE(maxDifference(band.convertToFormat(QImage::Format_RGB32), picture.copy(bands[i])), 0);
+    }
 }
 
 void TestPrint::previewDialog_data()

@@ -2,17 +2,22 @@
 #include "core/legendstats.h"
 #include "core/pagelayout.h"
 #include "core/parametertable.h"
+#include "core/pdfimages.h"
+#include "core/safefile.h"
 #include "txchartclass.h"
 #include "ui/progressdialogclass.h"
 
 #include <QApplication>
 #include <QDateTime>
 #include <QDir>
+#include <QFile>
 #include <QFileInfo>
 #include <QFontMetricsF>
 #include <QIcon>
 #include <QImage>
+#include <QPaintEngine>
 #include <QPainter>
+#include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
@@ -136,6 +141,20 @@ void drawEntry(QPainter *page, const QRectF &box, const QColor &color, const QSt
         Qt::AlignLeft | Qt::AlignVCenter | Qt::TextSingleLine | Qt::TextDontClip, text);
 }
 
+// Puts the chart's bands into the PDF file at path in place of its placeholders.
+bool replaceChartImages(const QString &path, const QVector<PdfImageStream> &images)
+{
+    QFile file(path);
+    if (!file.open(QIODevice::ReadOnly))
+        return false;
+    QByteArray pdf = file.readAll();
+    file.close();
+    if (!replacePlaceholderImages(pdf, images))
+        return false;
+    SafeFile::Replace replace(SafeFile::resolvedTarget(path));
+    return replace.open() && replace.device().write(pdf) == pdf.size() && replace.commit();
+}
+
 QSizeF entrySize(const QFontMetricsF &metrics, const QString &text)
 {
     const qreal h = std::ceil(metrics.height());
@@ -173,6 +192,17 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     printer->setCreator(QStringLiteral("Trendolyx"));
     QPainter page(printer);
     page.save();
+    // Where the page goes decides how the chart picture gets onto it: a preview
+    // keeps it whole, a PDF file gets it encoded by us, a printer through Qt.
+    const QPaintEngine::Type engine = page.paintEngine() ? page.paintEngine()->type() : QPaintEngine::User;
+    const bool preview = engine == QPaintEngine::Picture;
+    // The file is read back once written: a FIFO or a device is left to Qt.
+    const QString pdfFile = ownPdfImages && engine == QPaintEngine::Pdf
+            && printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()
+            && SafeFile::notRegularFileReason(printer->outputFileName()).isEmpty()
+        ? printer->outputFileName()
+        : QString();
+    QVector<PdfImageStream> pdfImages;
     const QRect pageRect = printer->pageLayout().paintRectPixels(printer->resolution());
 
     // What the page shows besides the chart, measured in the printer's fonts.
@@ -238,8 +268,9 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         buildChart(printView, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
-        // Three bytes a pixel: the page is opaque, an alpha byte would only cost memory.
-        QImage chartImage(chartSize, QImage::Format_RGB888);
+        // The raster engine's own format: neither drawing the chart nor handing
+        // the picture to a preview converts it.
+        QImage chartImage = pageImage(chartSize);
         // The chart does not cover every pixel of its view.
         chartImage.fill(Qt::white);
         auto *chartPainter = new QPainter(&chartImage);
@@ -254,7 +285,22 @@ void TXChartClass::s_printDocument(QPrinter *printer)
 
         // Without this hint the PDF engine stores the chart as a JPEG, blurring lines and text.
         page.setRenderHint(QPainter::LosslessImageRendering);
-        drawInBands(&page, plan.chart.topLeft().toPoint(), chartImage);
+        const QPoint at = plan.chart.topLeft().toPoint();
+        if (!pdfFile.isEmpty())
+            pdfImages = encodePdfImages(chartImage, pageImageBands(chartImage.size()));
+        if (preview) {
+            // The pixmap takes the pixels over without a copy.
+            page.drawPixmap(at, QPixmap::fromImage(std::move(chartImage)));
+        } else if (!pdfImages.isEmpty()) {
+            // One placeholder a band, each an image of its own, replaced in the written file.
+            for (const QRect &band : pageImageBands(chartImage.size())) {
+                QImage placeholder(1, 1, QImage::Format_RGB32);
+                placeholder.fill(Qt::white);
+                page.drawImage(QRect(at + band.topLeft(), band.size()), placeholder);
+            }
+        } else {
+            drawInBands(&page, at, chartImage);
+        }
     }
     progress->setProgress(192);
     progress->setDetailProgress(128);
@@ -296,19 +342,21 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     // The print build took the state band's outline members for the print chart,
     // which goes with the print view; the screen chart gets its own again.
     buildChart(this, false);
+
+    if (!pdfImages.isEmpty() && !replaceChartImages(pdfFile, pdfImages)) {
+        // Written again as Qt writes it, so that no file keeps the placeholders.
+        ownPdfImages = false;
+        s_printDocument(printer);
+        ownPdfImages = true;
+    }
 }
 
 void TXChartClass::drawInBands(QPainter *page, const QPoint &at, const QImage &image)
 {
     // The PDF engine keeps an RGB copy and an alpha mask of every image it is
     // given next to the image itself; handed over in bands, those copies are a
-    // band's size, not the page's. Each band reaches one row into the next, so
-    // viewers that smooth image edges draw no seam between them. The copies own
-    // their pixels: a print preview keeps the images it was given.
-    const int bands = 16;
-    const int rows = (image.height() + bands - 1) / bands;
-    for (int y = 0; y < image.height(); y += rows) {
-        const int height = qMin(rows + 1, image.height() - y);
-        page->drawImage(at + QPoint(0, y), image.copy(0, y, image.width(), height));
-    }
+    // band's size, not the page's. The copies own their pixels: the engine may
+    // keep the images it was given.
+    for (const QRect &band : pageImageBands(image.size()))
+        page->drawImage(at + band.topLeft(), image.copy(band));
 }

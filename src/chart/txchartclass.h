@@ -167,8 +167,11 @@ public:
     // with ".pdf"; empty when there is neither.
     QString pdfFileName() const;
     // Draws image onto the page with its top left corner at `at`, in horizontal
-    // bands, which keeps the PDF engine's copies of it small.
+    // bands (pageImageBands), which keeps the PDF engine's copies of it small.
     static void drawInBands(QPainter *page, const QPoint &at, const QImage &image);
+    // A PDF file gets the chart picture encoded by us (pdfimages.h); false leaves
+    // that to Qt's PDF engine, as for a printer. The pages look the same.
+    bool ownPdfImages = true;
     // The window shown, "dd.MM.yyyy hh:mm – dd.MM.yyyy hh:mm" in local time.
     QString pagePeriod() const;
     // The printed page's document title: the chart's title (the file name when
