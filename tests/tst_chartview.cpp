@@ -273,7 +273,8 @@ void TestChartView::axesAndFonts()
     QCOMPARE(time->alignment(), Qt::AlignBottom);
     // Its grid is the theme's, as the value grid is: not the pen an axis has
     // before it joins a chart.
-    QCOMPARE(ChartTimeAxis::of(chart)->gridPen(), qobject_cast<QValueAxis *>(lines[0]->attachedAxes().last())->gridLinePen());
+    QCOMPARE(ChartTimeAxis::of(chart)->gridPen(),
+        qobject_cast<QValueAxis *>(lines[0]->attachedAxes().last())->gridLinePen());
     QCOMPARE(lines[0]->attachedAxes().size(), 2);
     QCOMPARE(lines[1]->attachedAxes().size(), 2); // every line shares the time axis
     QCOMPARE(lines[1]->attachedAxes().first(), time);
