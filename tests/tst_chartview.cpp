@@ -251,6 +251,10 @@ void TestChartView::axesAndFonts()
     QVERIFY(ChartTimeAxis::of(chart));
     QCOMPARE(ChartTimeAxis::of(chart)->font().pointSize(), 1400 / 140);
     QCOMPARE(time->alignment(), Qt::AlignBottom);
+    // Its grid is the theme's, as the value grid is: not the pen an axis has
+    // before it joins a chart.
+    QCOMPARE(ChartTimeAxis::of(chart)->gridPen(),
+        qobject_cast<QValueAxis *>(lines[0]->attachedAxes().last())->gridLinePen());
     QCOMPARE(lines[0]->attachedAxes().size(), 2);
     QCOMPARE(lines[1]->attachedAxes().size(), 2); // every line shares the time axis
     QCOMPARE(lines[1]->attachedAxes().first(), time);
@@ -288,6 +292,7 @@ void TestChartView::axesAndFonts()
     auto *printTime = qobject_cast<QDateTimeAxis *>(printView.chart()->axes(Qt::Horizontal).value(0));
     QCOMPARE(printTime->linePen().width(), 2);
     QCOMPARE(ChartTimeAxis::of(printView.chart())->font().pointSize(), 2800 / 140);
+    QCOMPARE(ChartTimeAxis::of(printView.chart())->gridPen(), printTime->gridLinePen());
 }
 
 void TestChartView::tinyViewKeepsFonts()

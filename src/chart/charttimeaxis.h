@@ -35,6 +35,7 @@ public:
     // The ticks of the window the axis shows now, at the plot's present width.
     const TimeTicks &ticks() const;
     QFont font() const { return m_font; }
+    QPen gridPen() const { return m_gridPen; }
     // Top of the first label row and the height of a row, in chart coordinates.
     qreal labelTop() const;
     qreal rowHeight() const { return m_rowHeight; }

@@ -196,13 +196,11 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     if (!firstPoints.isEmpty() && firstPoints.last().x() > firstPoints.first().x())
         timeAxis->setRange(QDateTime::fromMSecsSinceEpoch(msFromValue(firstPoints.first().x())),
             QDateTime::fromMSecsSinceEpoch(msFromValue(firstPoints.last().x())));
-    QPen timeGridPen = timeAxis->gridLinePen();
     if (forPrint) {
         QPen pen = timeAxis->gridLinePen();
         pen.setWidth(2);
         timeAxis->setGridLinePen(pen);
         timeAxis->setLinePen(pen);
-        timeGridPen = pen;
     }
     QFont axisFont = timeAxis->labelsFont();
     setPointSizeIfValid(axisFont, width / 140);
@@ -246,7 +244,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         if (!forPrint)
             connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
     }
-    new ChartTimeAxis(chart, timeAxis, axisFont, timeGridPen, timeAxis->linePen());
+    // The pens as the chart's theme left them when the axis was added.
+    new ChartTimeAxis(chart, timeAxis, axisFont, timeAxis->gridLinePen(), timeAxis->linePen());
     auto *drawn = new ChartLines(chart);
     for (int i = 0; i < lines; ++i) {
         if (!lineSeries[i])
