@@ -12,6 +12,7 @@
 
 #include <QCheckBox>
 #include <QDateTime>
+#include <QGraphicsLineItem>
 #include <QGraphicsRectItem>
 #include <QLabel>
 #include <QMouseEvent>
@@ -64,6 +65,22 @@ static QAreaSeries *bandArea(QLineSeries *outline, QRgb color)
     area->setBrush(brush);
     area->setBorderColor(QColor(color));
     return area;
+}
+
+// Qt's background of chart and the lines of its grids, which a pan leaves
+// where they are, drawn once into pictures and then copied.
+static void keepAsPictures(QGraphicsItem *chart)
+{
+    for (QGraphicsItem *item : chart->childItems())
+        if (item->type() == QGraphicsRectItem::Type && item->zValue() < 0)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    QList<QGraphicsItem *> items = chart->childItems();
+    while (!items.isEmpty()) {
+        QGraphicsItem *item = items.takeLast();
+        if (item->type() == QGraphicsLineItem::Type)
+            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        items += item->childItems();
+    }
 }
 
 void TXChartClass::buildChart(QChartView *view, bool forPrint)
@@ -286,11 +303,12 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     QChart *old = view->chart();
     view->setChart(chart);
     if (!forPrint) {
-        // Qt fills the chart's rounded background as a path at every frame, a
-        // fifth of a pan step; kept as a picture it is only copied.
-        for (QGraphicsItem *item : chart->childItems())
-            if (item->type() == QGraphicsRectItem::Type && item->zValue() < 0)
-                item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+        // Qt fills the chart's rounded background as a path and strokes each
+        // grid line antialiased at every frame, a third of a pan step; kept as
+        // pictures they are only copied. Qt makes the grid lines when it first
+        // lays the axes out.
+        keepAsPictures(chart);
+        connect(chart, &QChart::plotAreaChanged, chart, [chart] { keepAsPictures(chart); });
     }
     if (old)
         old->deleteLater();
