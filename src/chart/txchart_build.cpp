@@ -71,13 +71,12 @@ static QAreaSeries *bandArea(QLineSeries *outline, QRgb color)
 // where they are, drawn once into pictures and then copied.
 static void keepAsPictures(QGraphicsItem *chart)
 {
-    for (QGraphicsItem *item : chart->childItems())
-        if (item->type() == QGraphicsRectItem::Type && item->zValue() < 0)
-            item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     QList<QGraphicsItem *> items = chart->childItems();
     while (!items.isEmpty()) {
         QGraphicsItem *item = items.takeLast();
-        if (item->type() == QGraphicsLineItem::Type)
+        const bool background
+            = item->type() == QGraphicsRectItem::Type && item->parentItem() == chart && item->zValue() < 0;
+        if (background || item->type() == QGraphicsLineItem::Type)
             item->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
         items += item->childItems();
     }

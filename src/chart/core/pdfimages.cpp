@@ -98,7 +98,6 @@ QVector<PdfImageStream> encodePdfImages(const QImage &image, const QVector<QRect
     QVector<PdfImageStream> streams(bands.size());
     if (threads <= 0)
         threads = int(std::max(1u, std::thread::hardware_concurrency()));
-    // A row buffer and a deflate buffer a thread, reused from band to band.
     threads = std::min(threads, int(bands.size()));
 
     // Each thread takes the next band until none is left, with a compressor and

@@ -29,25 +29,6 @@ int64_t midnight(const QDate &date)
     return QDateTime(date, QTime(0, 0), Qt::LocalTime).toMSecsSinceEpoch();
 }
 
-// The widest label of a step, for a first guess before the ticks are made.
-QString sampleLabel(TimeStep::Unit unit)
-{
-    switch (unit) {
-    case TimeStep::Second:
-        return QStringLiteral("00:00:00");
-    case TimeStep::Minute:
-    case TimeStep::Hour:
-        return QStringLiteral("00:00");
-    case TimeStep::Day:
-        return QStringLiteral("00.00.");
-    case TimeStep::Month:
-        return QStringLiteral("00.0000");
-    case TimeStep::Year:
-        break;
-    }
-    return QStringLiteral("0000");
-}
-
 QString labelFormat(TimeStep::Unit unit)
 {
     switch (unit) {
@@ -64,6 +45,17 @@ QString labelFormat(TimeStep::Unit unit)
         break;
     }
     return QStringLiteral("yyyy");
+}
+
+// The widest label of a step, for a first guess before the ticks are made:
+// its format with every field in zeros.
+QString sampleLabel(TimeStep::Unit unit)
+{
+    QString label = labelFormat(unit);
+    for (QChar &c : label)
+        if (c.isLetter())
+            c = QLatin1Char('0');
+    return label;
 }
 
 const QVector<TimeStep> &steps()
