@@ -51,6 +51,55 @@ TX_NO_COVERAGE int32_t countRangeSamples(const ChartSetup &setup, const LineData
     return c;
 }
 
+bool hasLimitsBlock(const ChartSetup &setup)
+{
+    LimitsBlock b;
+    std::memcpy(&b, setup.limits, sizeof b);
+    return std::memcmp(b.tag, kLimitsTag, 4) == 0 && b.version == kLimitsVersion;
+}
+
+LineLimits lineLimits(const ChartSetup &setup, int i)
+{
+    LineLimits l;
+    if (i < 0 || i >= kLineCount || !hasLimitsBlock(setup))
+        return l;
+    LimitsBlock b;
+    std::memcpy(&b, setup.limits, sizeof b);
+    // A limit that is not a number cannot be compared with: it counts as off.
+    l.hasLower = (b.lineFlags[i] & kLimitLower) && std::isfinite(b.lower[i]);
+    l.hasUpper = (b.lineFlags[i] & kLimitUpper) && std::isfinite(b.upper[i]);
+    l.lower = l.hasLower ? b.lower[i] : 0.0;
+    l.upper = l.hasUpper ? b.upper[i] : 0.0;
+    l.delayMinutes = l.any() ? b.delayMinutes[i] : 0;
+    return l;
+}
+
+void setLineLimits(ChartSetup &setup, int i, const LineLimits &limits)
+{
+    if (i < 0 || i >= kLineCount)
+        return;
+    LimitsBlock b;
+    if (hasLimitsBlock(setup)) {
+        std::memcpy(&b, setup.limits, sizeof b);
+    } else {
+        if (!limits.any())
+            return; // nothing to keep: a foreign block stays as it is
+        std::memset(&b, 0, sizeof b);
+        std::memcpy(b.tag, kLimitsTag, 4);
+        b.version = kLimitsVersion;
+    }
+    b.lineFlags[i] = static_cast<uint8_t>((limits.hasLower ? kLimitLower : 0) | (limits.hasUpper ? kLimitUpper : 0));
+    b.lower[i] = limits.hasLower ? limits.lower : 0.0;
+    b.upper[i] = limits.hasUpper ? limits.upper : 0.0;
+    b.delayMinutes[i] = limits.any() ? limits.delayMinutes : 0;
+    bool any = false;
+    for (int k = 0; k < kLineCount; ++k)
+        any = any || b.lineFlags[k] != 0;
+    if (!any)
+        std::memset(&b, 0, sizeof b);
+    std::memcpy(setup.limits, &b, sizeof b);
+}
+
 static const uint32_t kDefaultColors[kLineCount] = {
     0xff0088cc, 0xffcc8800, 0xff00aa00, 0xff4444cc, 0xffcc4400, 0xff448866, 0xff0000cc, 0xffcc0000,
     0xff00cc00, 0xff0000cc, 0xffcc44cc, 0xff000044, 0xff664400, 0xff004466, 0xff440066, 0xff440000};

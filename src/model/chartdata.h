@@ -46,7 +46,25 @@ struct ChartSetup
     int32_t rangeSamples;
     int32_t sampleInterval; // seconds
     uint8_t dryMateData;
-    uint8_t reserved3[759];
+    uint8_t reserved3[7];
+    // Limits of the lines (LimitsBlock below): all zero when no line has any.
+    uint8_t limits[344];
+    uint8_t reserved4[408];
+};
+
+// The lines' limits, kept in the record's reserved bytes at offset 1296 so that
+// every reader of the project format opens and saves them unchanged. A block
+// whose tag is not kLimitsTag is someone else's: it is neither read as limits
+// nor touched until the user sets a limit. Layout in the README.
+struct LimitsBlock
+{
+    char tag[4];                        // "LIMT" once any line has limits, else zero
+    uint8_t version;                    // 1
+    uint8_t reserved[3];
+    uint8_t lineFlags[kLineCount];      // bit 0 lower limit on, bit 1 upper limit on
+    uint32_t delayMinutes[kLineCount];  // alarm delay; 0: every excursion counts
+    double lower[kLineCount];
+    double upper[kLineCount];
 };
 
 struct LineData
@@ -110,6 +128,12 @@ static_assert(offsetof(ChartSetup, viewEnd) == 1272, "");
 static_assert(offsetof(ChartSetup, rangeSamples) == 1280, "");
 static_assert(offsetof(ChartSetup, sampleInterval) == 1284, "");
 static_assert(offsetof(ChartSetup, dryMateData) == 1288, "");
+static_assert(offsetof(ChartSetup, limits) == 1296, "");
+static_assert(sizeof(LimitsBlock) == sizeof(ChartSetup::limits), "LimitsBlock fills its field");
+static_assert(offsetof(LimitsBlock, lineFlags) == 8, "");
+static_assert(offsetof(LimitsBlock, delayMinutes) == 24, "");
+static_assert(offsetof(LimitsBlock, lower) == 88, "");
+static_assert(offsetof(LimitsBlock, upper) == 216, "");
 static_assert(sizeof(LineData) == 4194312, "LineData is 4194312 bytes");
 static_assert(offsetof(LineData, time) == 8, "");
 static_assert(offsetof(LineData, value) == 2097160, "");
@@ -121,6 +145,35 @@ static_assert(offsetof(ParameterBlock, sdInterval) == 104, "");
 // Flag bits of ChartSetup::flags and ChartSetup::lineFlags.
 enum : uint32_t { kFlagTitle = 1u, kFlagDryMate = 2u };
 enum : int32_t { kLineShown = 1, kLineAxisVisible = 2, kLineAxisRight = 4 };
+
+constexpr char kLimitsTag[4] = { 'L', 'I', 'M', 'T' };
+constexpr uint8_t kLimitsVersion = 1;
+enum : uint8_t { kLimitLower = 1, kLimitUpper = 2 };
+
+// The limits of one line as the program works with them.
+struct LineLimits {
+    bool hasLower = false;
+    bool hasUpper = false;
+    double lower = 0.0;
+    double upper = 0.0;
+    uint32_t delayMinutes = 0;
+    bool any() const { return hasLower || hasUpper; }
+    bool operator==(const LineLimits &o) const
+    {
+        return hasLower == o.hasLower && hasUpper == o.hasUpper && (!hasLower || lower == o.lower)
+            && (!hasUpper || upper == o.upper) && delayMinutes == o.delayMinutes;
+    }
+    bool operator!=(const LineLimits &o) const { return !(*this == o); }
+};
+
+// True when the record's limits field holds our block (tag and a version we read).
+bool hasLimitsBlock(const ChartSetup &setup);
+// The limits of line i (none when the block is absent or foreign, or i is out of 0..15).
+LineLimits lineLimits(const ChartSetup &setup, int i);
+// Sets the limits of line i. The first limit set writes the block (over a foreign
+// one); when no line has limits any more, the field returns to all zero, so a
+// project without limits stays byte for byte what it was.
+void setLineLimits(ChartSetup &setup, int i, const LineLimits &limits);
 
 // Latin-1 text of a zero-terminated field of n bytes (stops at n even without a terminator).
 QString fieldText(const char *field, int n);
