@@ -511,6 +511,18 @@ Zu viele Spalten.</translation>
         <source>&quot;%1&quot; is not a regular file and cannot be opened.</source>
         <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>&quot;%1&quot; is a link that another user has placed in a shared folder; it is not followed. Please choose another name.</source>
+        <translation>„%1“ ist eine Verknüpfung, die ein anderer Benutzer in einem gemeinsamen Ordner angelegt hat; ihr wird nicht gefolgt. Bitte wählen Sie einen anderen Namen.</translation>
+    </message>
+    <message>
+        <source>The file was being written in place; its previous content has been put back.</source>
+        <translation>Die Datei wurde direkt überschrieben; ihr vorheriger Inhalt wurde wiederhergestellt.</translation>
+    </message>
+    <message>
+        <source>The file was being written in place and is incomplete; its previous content could not be put back.</source>
+        <translation>Die Datei wurde direkt überschrieben und ist unvollständig; ihr vorheriger Inhalt konnte nicht wiederhergestellt werden.</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>

@@ -22,6 +22,7 @@
 #include <cmath>
 #include <memory>
 #include <sys/stat.h>
+#include <unistd.h>
 
 namespace
 {
@@ -103,6 +104,10 @@ private slots:
     void windowRefused();
     void saveSurvivesKill();
     void concurrentSaves();
+    void savedOver_data();
+    void savedOver();
+    void plantedLink_data();
+    void plantedLink();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -156,8 +161,8 @@ void TestConvert::usage()
     const Run r = convert(args);
     QCOMPARE(r.code, code);
     const QString shown = code == 0 ? r.out : r.err;
-    QVERIFY2(
-        shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"), qPrintable(shown));
+    QVERIFY2(shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"),
+        qPrintable(shown));
 }
 
 // Each format straight to a summary, and through a project file to a summary:
@@ -247,9 +252,11 @@ void TestConvert::refused_data()
     // Not read as a CSV just because it lacks the log signature.
     QTest::newRow("a .LOG without the signature")
         << QByteArray("Title\nZeit;a\n01.07.2024 10:00:00;1\n") << QStringList {} << "out.json"
-        << "File is no Zelmatic sampling!" << "CN_SA_01.LOG";
+        << "File is no Zelmatic sampling!"
+        << "CN_SA_01.LOG";
     QTest::newRow("a .log in lower case") << QByteArray("Title\nZeit\n") << QStringList {} << "out.json"
-                                          << "File is no Zelmatic sampling!" << "random.log";
+                                          << "File is no Zelmatic sampling!"
+                                          << "random.log";
     QTest::newRow("no project") << QByteArray("Trendolyx Project") << QStringList { "--format", "gpx" }
                                 << "out.json"
                                 << "File is no Trendolyx project!" << QString();
@@ -363,7 +370,8 @@ void TestConvert::importNotes()
         "Keller\nZeit;Temp\n" + csvTime(0) + ";1\n31.02.2024 10:01:00;2\n" + csvTime(2) + ";3\n");
     const Run r = convert({ path("bad.csv"), path("bad.json") });
     QCOMPARE(r.code, 0);
-    QVERIFY2(r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
+    QVERIFY2(
+        r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
     QCOMPARE(readJson(path("bad.json")).value("lines").toArray().at(0).toObject().value("count").toInt(), 2);
 }
 
@@ -384,8 +392,8 @@ void TestConvert::pageAndImage()
     QVERIFY2(info.contains(QRegularExpression("Page size:\\s+(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)")),
         qPrintable(info));
     const QString text = tool("pdftotext", { "-layout", pdf, "-" }).normalized(QString::NormalizationForm_KC);
-    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec", "15 min",
-             "Offset Humidity Out:", "Hysteresis Off:" })
+    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec",
+             "15 min", "Offset Humidity Out:", "Hysteresis Off:" })
         QVERIFY2(text.contains(QString::fromUtf8(s)),
             qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
     const QString portrait = path("portrait.pdf");
@@ -691,10 +699,14 @@ void TestConvert::windowRefused_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("output");
-    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00" << "out.json";
-    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00" << "out.csv";
-    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00" << "out.pdf";
-    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01" << "out.png";
+    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00"
+                                         << "out.json";
+    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00"
+                                        << "out.csv";
+    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00"
+                                        << "out.pdf";
+    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01"
+                                  << "out.png";
 }
 
 // A window the sampling does not cover is refused and writes nothing.
@@ -845,7 +857,8 @@ void TestConvert::saveSurvivesKill()
         for (const QString &f : listing())
             QVERIFY2(mine.contains(f) || replaceable(f), qPrintable("left behind: " + f));
     }
-    QVERIFY2(interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
+    QVERIFY2(
+        interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
     qInfo("%d of %d kills interrupted a save of %lld ms", interrupted, kills, saveTime);
 
     // The next save clears whatever the killed ones left.
@@ -906,4 +919,93 @@ void TestConvert::concurrentSaves()
 }
 
 QTEST_MAIN(TestConvert)
+namespace
+{
+
+const QByteArray kSmallCsv = "Anlage 7\n"
+                             "Datum/Zeit;Temp;Feuchte\n"
+                             "01.07.2024 10:00:00;21.50;55\n"
+                             "01.07.2024 10:01:00;22.00;56\n";
+
+int modeOf(const QString &name)
+{
+    struct stat st;
+    return ::stat(QFile::encodeName(name).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+} // namespace
+
+void TestConvert::savedOver_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::addColumn<QString>("backup"); // "": none
+    QTest::addColumn<int>("mode");
+    QTest::newRow("project") << "out.gpx"
+                             << "out.bak" << 0640;
+    QTest::newRow("project named in capitals") << "OUT.GPX"
+                                               << "OUT.bak" << 0600;
+    QTest::newRow("CSV") << "out.csv"
+                         << "" << 0640;
+    QTest::newRow("PNG") << "out.png"
+                         << "" << 0640;
+    QTest::newRow("PDF") << "out.pdf"
+                         << "" << 0640;
+    QTest::newRow("summary") << "out.json"
+                             << "" << 0640;
+}
+
+// A second conversion to the same name keeps the file's mode, and a project's
+// backup holds the previous bytes, whatever the case of its name.
+void TestConvert::savedOver()
+{
+    QFETCH(QString, output);
+    QFETCH(QString, backup);
+    QFETCH(int, mode);
+    writeFile(path("in.csv"), kSmallCsv);
+    QCOMPARE(convert({ path("in.csv"), path(output) }).code, 0);
+    QCOMPARE(chmod(QFile::encodeName(path(output)).constData(), mode_t(mode)), 0);
+    const QByteArray first = fileBytes(path(output));
+    QVERIFY(!first.isEmpty());
+    QTest::qWait(1100); // a project's save time changes
+    const Run again = convert({ path("in.csv"), path(output) });
+    QVERIFY2(again.code == 0, qPrintable(again.err));
+    QVERIFY(!fileBytes(path(output)).isEmpty());
+    QCOMPARE(modeOf(path(output)), mode);
+    if (!backup.isEmpty()) {
+        QVERIFY(fileBytes(path(output)) != first);
+        QCOMPARE(fileBytes(path(backup)), first);
+        QCOMPARE(modeOf(path(backup)), mode);
+    }
+}
+
+void TestConvert::plantedLink_data()
+{
+    QTest::addColumn<QString>("output");
+    QTest::newRow("PDF") << "out.pdf";
+    QTest::newRow("project") << "out.gpx";
+    QTest::newRow("PNG") << "out.png";
+}
+
+// An output name that another user's link holds in a sticky shared folder is
+// refused; the file the link names stays as it is.
+void TestConvert::plantedLink()
+{
+    QFETCH(QString, output);
+    if (geteuid() != 0)
+        QSKIP("a link of another user needs root to be made");
+    writeFile(path("in.csv"), kSmallCsv);
+    writeFile(path("victim"), "precious");
+    QVERIFY(QDir(m_dir->path()).mkdir("shared"));
+    const QString name = path("shared/" + output);
+    QCOMPARE(symlink(QFile::encodeName(path("victim")).constData(), QFile::encodeName(name).constData()), 0);
+    QCOMPARE(lchown(QFile::encodeName(name).constData(), 65534, 65534), 0);
+    QCOMPARE(chmod(QFile::encodeName(path("shared")).constData(), 01777), 0);
+    const Run r = convert({ path("in.csv"), name });
+    QCOMPARE(r.code, 1);
+    QVERIFY2(r.err.contains("is a link that another user has placed in a shared folder"), qPrintable(r.err));
+    QCOMPARE(fileBytes(path("victim")), QByteArray("precious"));
+    QCOMPARE(
+        QDir(path("shared")).entryList(QDir::Files | QDir::Hidden | QDir::System), QStringList { output });
+}
+
 #include "tst_convert.moc"

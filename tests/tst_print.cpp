@@ -20,6 +20,8 @@
 #include <QtCharts/QDateTimeAxis>
 #include <QtTest>
 #include <cstring>
+#include <sys/stat.h>
+#include <unistd.h>
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -218,6 +220,9 @@ private slots:
     void placeholderImages();
     void previewDialog_data();
     void previewDialog();
+    void grayScalePicture_data();
+    void grayScalePicture();
+    void pdfThroughPlantedLink();
 
 private:
     QTemporaryDir m_dir;
@@ -592,11 +597,18 @@ void TestPrint::previewDialog_data()
     QTest::addColumn<QString>("projectFile");
     QTest::addColumn<QString>("samplingFile");
     QTest::addColumn<QString>("pdfFile"); // offered for the export
-    QTest::newRow("print") << false << "Trendolyx Print Preview" << "/p/cellar.gpx" << "" << "";
-    QTest::newRow("pdf of a project") << true << "Trendolyx PDF Preview" << "/p/cellar.gpx" << "/s/CN_SA_01.LOG"
+    QTest::newRow("print") << false << "Trendolyx Print Preview"
+                           << "/p/cellar.gpx"
+                           << ""
+                           << "";
+    QTest::newRow("pdf of a project") << true << "Trendolyx PDF Preview"
+                                      << "/p/cellar.gpx"
+                                      << "/s/CN_SA_01.LOG"
                                       << "/p/cellar.pdf";
     // Not saved yet: the sampling's name, in the project folder.
-    QTest::newRow("pdf of an import") << true << "Trendolyx PDF Preview" << "" << "/s/keller.v2.csv"
+    QTest::newRow("pdf of an import") << true << "Trendolyx PDF Preview"
+                                      << ""
+                                      << "/s/keller.v2.csv"
                                       << "/projects/keller.v2.pdf";
 }
 
@@ -692,6 +704,82 @@ void TestPrint::previewDialog()
     QCOMPARE(orientation, QPageLayout::Landscape); // portrait would cut the table off
     QCOMPARE(outputFile, pdfFile);
     QCOMPARE(progressShown, QStringList {});
+}
+
+void TestPrint::grayScalePicture_data()
+{
+    QTest::addColumn<bool>("ours"); // the picture encoded by us, or by Qt's engine
+    QTest::addColumn<bool>("gray");
+    QTest::newRow("our picture, gray scale") << true << true;
+    QTest::newRow("Qt's picture, gray scale") << false << true;
+    QTest::newRow("our picture, colour") << true << false;
+}
+
+// A page printed in gray scale has no colour left, the chart picture included.
+void TestPrint::grayScalePicture()
+{
+    QFETCH(bool, ours);
+    QFETCH(bool, gray);
+    const ParameterBlock params = fixtureParameters();
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 600, &params);
+    doc.ownPdfImages = ours;
+    const QString pdf = m_dir.filePath(QString::fromLatin1(QTest::currentDataTag()) + QStringLiteral(".pdf"));
+    QPrinter printer(QPrinter::HighResolution);
+    TXChartClass::setupPrinter(&printer, true);
+    printer.setColorMode(gray ? QPrinter::GrayScale : QPrinter::Color);
+    printer.setOutputFileName(pdf);
+    doc.s_printDocument(&printer);
+    doc.ownPdfImages = true;
+    const QImage page = rasterise(pdf, 50);
+    QVERIFY(!page.isNull());
+    int coloured = 0;
+    for (int y = 0; y < page.height(); ++y)
+        for (int x = 0; x < page.width(); ++x) {
+            const QRgb p = page.pixel(x, y);
+            const int hi = qMax(qRed(p), qMax(qGreen(p), qBlue(p)));
+            const int lo = qMin(qRed(p), qMin(qGreen(p), qBlue(p)));
+            coloured += hi - lo > 24;
+        }
+    if (gray)
+        QCOMPARE(coloured, 0);
+    else
+        QVERIFY(coloured > 500);
+}
+
+// A PDF file is not written through a link that another user placed in a
+// sticky shared folder; the file it names stays as it is.
+void TestPrint::pdfThroughPlantedLink()
+{
+    if (geteuid() != 0)
+        QSKIP("a link of another user needs root to be made");
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillDocument(doc, 60, nullptr);
+    const QString folder = m_dir.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir().mkpath(folder));
+    const QString victim = m_dir.filePath(QStringLiteral("victim"));
+    {
+        QFile f(victim);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        f.write("precious");
+    }
+    const QString pdf = folder + QStringLiteral("/chart.pdf");
+    QCOMPARE(symlink(QFile::encodeName(victim).constData(), QFile::encodeName(pdf).constData()), 0);
+    QCOMPARE(lchown(QFile::encodeName(pdf).constData(), 65534, 65534), 0);
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), 01777), 0);
+    ScriptedDialogs dialogs;
+    QPrinter printer(QPrinter::HighResolution);
+    TXChartClass::setupPrinter(&printer, true);
+    printer.setOutputFileName(pdf);
+    doc.s_printDocument(&printer);
+    QCOMPARE(dialogs.texts(),
+        QStringList {
+            QStringLiteral("\"%1\" is a link that another user has placed in a shared folder; it is "
+                           "not followed. Please choose another name.")
+                .arg(pdf) });
+    QFile f(victim);
+    QVERIFY(f.open(QIODevice::ReadOnly));
+    QCOMPARE(f.readAll(), QByteArray("precious"));
 }
 
 QTEST_MAIN(TestPrint)

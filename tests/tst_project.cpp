@@ -23,7 +23,9 @@
 #include <sys/file.h>
 #include <sys/mount.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 
 using DialogSeam::Shown;
@@ -157,6 +159,45 @@ std::unique_ptr<TXChartClass> newDocument(const QString &dir)
     return std::make_unique<TXChartClass>(nullptr, &dir, &dir, nullptr);
 }
 
+int modeOf(const QString &path)
+{
+    struct stat st;
+    return ::lstat(QFile::encodeName(path).constData(), &st) == 0 ? int(st.st_mode & 07777) : -1;
+}
+
+// Saves doc to path as the user does it: the project with "Save Project", the
+// visible data or the chart picture through their export. True when nothing
+// was told; message receives what was.
+bool saveAs(TXChartClass &doc, const QString &kind, const QString &path, QString *message = nullptr)
+{
+    ScriptedDialogs dialogs;
+    if (kind == QLatin1String("project")) {
+        doc.m_projectFile = path;
+        doc.s_saveProject();
+    } else if (kind == QLatin1String("csv")) {
+        dialogs.script.fileNames << path;
+        doc.s_exportCsv();
+    } else {
+        dialogs.script.sizes << QSize(320, 200);
+        dialogs.script.fileNames << path;
+        doc.s_exportImage();
+    }
+    QString told;
+    for (const Shown &shown : dialogs.script.shown)
+        if (shown.kind == Shown::Critical || shown.kind == Shown::Warning)
+            told += shown.text;
+    if (message)
+        *message = told;
+    return told.isEmpty();
+}
+
+QString exportName(const QString &kind)
+{
+    return kind == QLatin1String("project") ? QStringLiteral("a.gpx")
+        : kind == QLatin1String("csv")      ? QStringLiteral("a.csv")
+                                            : QStringLiteral("a.png");
+}
+
 QByteArray setClaim(QByteArray compressed, quint32 claim)
 {
     qToBigEndian<quint32>(claim, compressed.data());
@@ -199,6 +240,16 @@ private slots:
     void fullDiskKeepsProject_data();
     void fullDiskKeepsProject();
     void mainWindowSaveAndReopen();
+    void savedFileKeepsMode_data();
+    void savedFileKeepsMode();
+    void sharedFiles_data();
+    void sharedFiles();
+    void plantedLinks_data();
+    void plantedLinks();
+    void failedRename_data();
+    void failedRename();
+    void syncedBeforeRename_data();
+    void syncedBeforeRename();
 };
 
 void TestProject::initTestCase()
@@ -544,9 +595,7 @@ static void recordBlock(const volatile void *, size_t size)
     if (s_recordBlocks)
         s_largestBlock = size > s_largestBlock ? size : s_largestBlock;
 }
-static void forgetBlock(const volatile void *)
-{
-}
+static void forgetBlock(const volatile void *) { }
 #endif
 
 void TestProject::hugeClaimAllocatesNothing_data()
@@ -630,7 +679,8 @@ void TestProject::reusedBuffersReadAlike()
         QCOMPARE(withBuffers.kind, plain.kind);
         QCOMPARE(withBuffers.message, plain.message);
         QCOMPARE(withBuffers.ok(), f != 2 && f != 3);
-        QCOMPARE(raw(&reused.setup, sizeof(ChartSetup)).toHex(), raw(&fresh.setup, sizeof(ChartSetup)).toHex());
+        QCOMPARE(
+            raw(&reused.setup, sizeof(ChartSetup)).toHex(), raw(&fresh.setup, sizeof(ChartSetup)).toHex());
         for (int i = 0; i < kLineCount; ++i)
             QVERIFY2(std::memcmp(reused.lineData[i], fresh.lineData[i], sizeof(LineData)) == 0,
                 qPrintable(QStringLiteral("file %1, line %2").arg(f).arg(i)));
@@ -807,7 +857,8 @@ void TestProject::writableFileInLockedFolder()
         QVERIFY(child >= 0);
         if (child == 0) {
             const bool dropped = setgroups(0, nullptr) == 0 && setgid(nobody) == 0 && setuid(nobody) == 0;
-            const bool locked = dropped && !QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
+            const bool locked
+                = dropped && !QFile(folder + QStringLiteral("/probe")).open(QIODevice::WriteOnly);
             _exit(!locked ? 2 : ProjectFile::save(path, *doc, host).ok() ? 0 : 1);
         }
         int status = 0;
@@ -1145,6 +1196,429 @@ void TestProject::mainWindowSaveAndReopen()
     for (int i = 0; i < 3; ++i)
         QCOMPARE(std::memcmp(doc->lineData[i], expected.lineData[i], sizeof(LineData)), 0);
     QCOMPARE(std::memcmp(doc->stateLog, expected.stateLog, sizeof(StateLog)), 0);
+}
+
+// A save keeps the file's mode, for projects and exports alike; the backup
+// takes the project's mode, however readable an older backup was.
+void TestProject::savedFileKeepsMode_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::addColumn<int>("mode");
+    QTest::addColumn<int>("olderBackup"); // its mode; -1: none
+    QTest::newRow("project 0640") << "project" << 0640 << -1;
+    QTest::newRow("project 0600, its first backup") << "project" << 0600 << -1;
+    QTest::newRow("project 0600, older backup 0644") << "project" << 0600 << 0644;
+    QTest::newRow("project 0664, older backup 0600") << "project" << 0664 << 0600;
+    QTest::newRow("CSV export 0640") << "csv" << 0640 << -1;
+    QTest::newRow("PNG export 0640") << "png" << 0640 << -1;
+}
+
+void TestProject::savedFileKeepsMode()
+{
+    QFETCH(QString, kind);
+    QFETCH(int, mode);
+    QFETCH(int, olderBackup);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(exportName(kind));
+    const QString backup = tmp.filePath(QStringLiteral("a.bak"));
+    QVERIFY(writeFile(path, "previous"));
+    QCOMPARE(chmod(QFile::encodeName(path).constData(), mode_t(mode)), 0);
+    if (olderBackup >= 0) {
+        QVERIFY(writeFile(backup, "older"));
+        QCOMPARE(chmod(QFile::encodeName(backup).constData(), mode_t(olderBackup)), 0);
+    }
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 100, false);
+    QString message;
+    QVERIFY2(saveAs(*doc, kind, path, &message), qPrintable(message));
+    QVERIFY(readAll(path).size() > 100);
+    QCOMPARE(modeOf(path), mode);
+    if (kind == QLatin1String("project")) {
+        QCOMPARE(readAll(backup), QByteArray("previous"));
+        QCOMPARE(modeOf(backup), mode);
+    }
+}
+
+namespace
+{
+
+const uid_t kNobody = 65534;
+const uid_t kOwner = 1000; // another user
+const gid_t kShared = 5000; // a group both share
+
+// A POSIX access ACL as the kernel stores it: owner rw, kOwner rw, group r,
+// mask rw, others nothing.
+QByteArray accessAcl()
+{
+    QByteArray acl;
+    auto add = [&acl](quint16 tag, quint16 perm, quint32 id) {
+        acl.append(reinterpret_cast<const char *>(&tag), 2);
+        acl.append(reinterpret_cast<const char *>(&perm), 2);
+        acl.append(reinterpret_cast<const char *>(&id), 4);
+    };
+    const quint32 version = 2;
+    acl.append(reinterpret_cast<const char *>(&version), 4);
+    add(0x01, 6, quint32(-1));
+    add(0x02, 6, kOwner);
+    add(0x04, 4, quint32(-1));
+    add(0x10, 6, quint32(-1));
+    add(0x20, 0, quint32(-1));
+    return acl;
+}
+
+QByteArray attribute(const QString &path, const char *name)
+{
+    char value[256];
+    const ssize_t n = ::lgetxattr(QFile::encodeName(path).constData(), name, value, sizeof value);
+    return n < 0 ? QByteArray() : QByteArray(value, int(n));
+}
+
+struct stat statOf(const QString &path)
+{
+    struct stat st;
+    std::memset(&st, 0, sizeof st);
+    ::lstat(QFile::encodeName(path).constData(), &st);
+    return st;
+}
+
+} // namespace
+
+void TestProject::sharedFiles_data()
+{
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("folderOwner"); // uid, its group kShared
+    QTest::addColumn<int>("fileOwner"); // uid; -1: no project there yet
+    QTest::addColumn<int>("fileGroup");
+    QTest::addColumn<int>("fileMode");
+    QTest::addColumn<bool>("olderBackup"); // a.bak there, as the project's owner has it
+    QTest::addColumn<QString>("user"); // who saves: "nobody", "member" (nobody in kShared), "root"
+    QTest::addColumn<QString>("extra"); // "link" (a second name), "xattr", "acl"
+    QTest::addColumn<int>("fault"); // errno of the project's write in place; 0 none
+    QTest::addColumn<bool>("inPlace"); // the project keeps its inode
+
+    const int n = int(kNobody), o = int(kOwner), g = int(kShared);
+    QTest::newRow("locked folder: backup first, then in place")
+        << 0555 << 0 << n << n << 0644 << true << "nobody"
+        << "" << 0 << true;
+    QTest::newRow("locked folder: full disk, old content back")
+        << 0555 << 0 << n << n << 0644 << true << "nobody"
+        << "" << ENOSPC << true;
+    QTest::newRow("locked folder: failed sync, old content back")
+        << 0555 << 0 << n << n << 0644 << true << "nobody"
+        << "" << EIO << true;
+    QTest::newRow("locked folder, no backup possible: in place")
+        << 0555 << 0 << n << n << 0644 << false << "nobody"
+        << "" << 0 << true;
+    QTest::newRow("folder without read permission") << 0333 << n << -1 << n << 0644 << false << "nobody"
+                                                    << "" << 0 << false;
+    QTest::newRow("group member saves another's project") << 0770 << o << o << g << 0660 << false << "member"
+                                                          << "" << 0 << true;
+    QTest::newRow("group member: full disk, old content back")
+        << 0770 << o << o << g << 0660 << false << "member"
+        << "" << ENOSPC << true;
+    QTest::newRow("own project of a group not the user's") << 0777 << 0 << n << g << 0640 << false << "nobody"
+                                                           << "" << 0 << true;
+    QTest::newRow("root saves another's project: renamed, owner kept")
+        << 0755 << 0 << o << g << 0640 << false << "root"
+        << "" << 0 << false;
+    QTest::newRow("a second name of the project") << 0755 << 0 << 0 << 0 << 0644 << false << "root"
+                                                  << "link" << 0 << true;
+    QTest::newRow("an extended attribute") << 0755 << 0 << 0 << 0 << 0644 << false << "root"
+                                           << "xattr" << 0 << false;
+    QTest::newRow("an ACL") << 0755 << 0 << 0 << 0 << 0660 << false << "root"
+                            << "acl" << 0 << false;
+}
+
+// Saves in folders and of files that other users share: the project keeps its
+// owner, group, mode, attributes and other names; written in place, it is
+// backed up first and put back when the write fails; a folder that cannot be
+// read fails no save. Runs the save as another user where it matters.
+void TestProject::sharedFiles()
+{
+    QFETCH(int, folderMode);
+    QFETCH(int, folderOwner);
+    QFETCH(int, fileOwner);
+    QFETCH(int, fileGroup);
+    QFETCH(int, fileMode);
+    QFETCH(bool, olderBackup);
+    QFETCH(QString, user);
+    QFETCH(QString, extra);
+    QFETCH(int, fault);
+    QFETCH(bool, inPlace);
+    if (geteuid() != 0)
+        QSKIP("files of other users need root to be made");
+    QTemporaryDir tmp;
+    QCOMPARE(chmod(QFile::encodeName(tmp.path()).constData(), 0755), 0);
+    const QString folder = tmp.filePath(QStringLiteral("shared"));
+    const QByteArray folderName = QFile::encodeName(folder);
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("shared")));
+    const QString path = folder + QStringLiteral("/a.gpx"), backup = folder + QStringLiteral("/a.bak");
+    const QString other = folder + QStringLiteral("/other.gpx");
+    ChartData previous;
+    fillDocument(previous, 1, 10, false);
+    const QByteArray oldBytes = oldProject(previous);
+    auto place = [&](const QString &name, const QByteArray &bytes) {
+        return writeFile(name, bytes)
+            && chown(QFile::encodeName(name).constData(), uid_t(fileOwner), gid_t(fileGroup)) == 0
+            && chmod(QFile::encodeName(name).constData(), mode_t(fileMode)) == 0;
+    };
+    if (fileOwner >= 0) {
+        QVERIFY(place(path, oldBytes));
+        if (olderBackup)
+            QVERIFY(place(backup, "an older backup"));
+    }
+    if (extra == QLatin1String("link"))
+        QCOMPARE(link(QFile::encodeName(path).constData(), QFile::encodeName(other).constData()), 0);
+    if (extra == QLatin1String("xattr")
+        && setxattr(QFile::encodeName(path).constData(), "user.checked", "yes", 3, 0) != 0)
+        QSKIP("this file system keeps no extended attributes");
+    const QByteArray acl = accessAcl();
+    if (extra == QLatin1String("acl")
+        && setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.constData(),
+               size_t(acl.size()), 0)
+            != 0)
+        QSKIP("this file system keeps no ACLs");
+    QCOMPARE(chown(folderName.constData(), uid_t(folderOwner), kShared), 0);
+    QCOMPARE(chmod(folderName.constData(), mode_t(folderMode)), 0);
+    const struct stat before = statOf(path);
+
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 500, false);
+    const QString restored
+        = QStringLiteral("Error while writing file!\n\nThe file was being written in place; "
+                         "its previous content has been put back.");
+    // 0 saved, 1 refused with the old content put back, 2 anything else, 3 no user change.
+    const pid_t child = fork();
+    QVERIFY(child >= 0);
+    if (child == 0) {
+        if (user != QLatin1String("root")) {
+            const gid_t groups[] = { kShared };
+            if (setgroups(user == QLatin1String("member") ? 1 : 0, groups) != 0 || setgid(kNobody) != 0
+                || setuid(kNobody) != 0)
+                _exit(3);
+        }
+        SafeFile::setFaultHook([&](SafeFile::Step step, const QString &at) {
+            return at == path && (step == SafeFile::Step::Write || step == SafeFile::Step::Sync) ? fault : 0;
+        });
+        FixedAnswerHost host;
+        const TaskResult r = ProjectFile::save(path, *doc, host);
+        const int code = r.ok() ? 0 : r.message == restored ? 1 : 2;
+        if (code == 2)
+            fprintf(stderr, "%s\n", qPrintable(r.message));
+        _exit(code);
+    }
+    int status = 0;
+    QCOMPARE(waitpid(child, &status, 0), child);
+    QVERIFY(WIFEXITED(status));
+    QVERIFY2(WEXITSTATUS(status) != 3, "could not run the save as another user");
+    QCOMPARE(WEXITSTATUS(status), fault ? 1 : 0);
+
+    const struct stat after = statOf(path);
+    FixedAnswerHost host;
+    if (fault) {
+        QCOMPARE(readAll(path), oldBytes);
+    } else {
+        auto reopened = newDocument(tmp.path());
+        QVERIFY(ProjectFile::load(path, *reopened, host).ok());
+        QCOMPARE(reopened->setup.lineCount, 2);
+    }
+    QStringList expected { "a.gpx" };
+    if (fileOwner >= 0) {
+        QCOMPARE(int(after.st_uid), fileOwner);
+        QCOMPARE(int(after.st_gid), fileGroup);
+        QCOMPARE(int(after.st_mode & 07777), fileMode);
+        QCOMPARE(after.st_ino == before.st_ino, inPlace);
+        // Backed up before the project changed, whenever the folder took it; no
+        // more readable than the project.
+        if (olderBackup || folderMode != 0555) {
+            expected << "a.bak";
+            QCOMPARE(readAll(backup), oldBytes);
+            const struct stat saved = statOf(backup);
+            const int groupBits = int(saved.st_gid) == fileGroup ? (fileMode & 070) : (fileMode & 07) << 3;
+            QCOMPARE(int(saved.st_mode & 0777), (fileMode & 0707) | groupBits);
+        }
+    }
+    if (extra == QLatin1String("link")) {
+        expected << "other.gpx";
+        QCOMPARE(readAll(other), readAll(path));
+    }
+    if (extra == QLatin1String("xattr"))
+        QCOMPARE(attribute(path, "user.checked"), QByteArray("yes"));
+    if (extra == QLatin1String("acl"))
+        QCOMPARE(attribute(path, "system.posix_acl_access").toHex(), acl.toHex());
+    expected.sort();
+    QCOMPARE(listing(folder), expected);
+}
+
+void TestProject::plantedLinks_data()
+{
+    QTest::addColumn<QString>("kind"); // project, csv, png
+    QTest::addColumn<QString>("planted"); // "target" or "backup": the name that is a link
+    QTest::addColumn<int>("folderMode");
+    QTest::addColumn<int>("folderOwner");
+    QTest::addColumn<int>("linkOwner");
+    QTest::addColumn<bool>("followed");
+    const int n = int(kNobody), o = int(kOwner);
+    QTest::newRow("project: another's link in a sticky shared folder")
+        << "project"
+        << "target" << 01777 << 0 << n << false;
+    QTest::newRow("CSV export: the same") << "csv"
+                                          << "target" << 01777 << 0 << n << false;
+    QTest::newRow("PNG export: the same") << "png"
+                                          << "target" << 01777 << 0 << n << false;
+    QTest::newRow("project: a planted backup name") << "project"
+                                                    << "backup" << 01777 << 0 << n << false;
+    QTest::newRow("the user's own link") << "project"
+                                         << "target" << 01777 << 0 << 0 << true;
+    QTest::newRow("the folder owner's link") << "project"
+                                             << "target" << 01777 << o << o << true;
+    QTest::newRow("another's link, folder not sticky") << "project"
+                                                       << "target" << 0777 << 0 << n << true;
+}
+
+// In a sticky folder everyone may write, a link that neither the user nor the
+// folder's owner made is not followed: the file it names stays as it is.
+void TestProject::plantedLinks()
+{
+    QFETCH(QString, kind);
+    QFETCH(QString, planted);
+    QFETCH(int, folderMode);
+    QFETCH(int, folderOwner);
+    QFETCH(int, linkOwner);
+    QFETCH(bool, followed);
+    if (geteuid() != 0)
+        QSKIP("links of other users need root to be made");
+    QTemporaryDir tmp;
+    const QString folder = tmp.filePath(QStringLiteral("shared"));
+    QVERIFY(QDir(tmp.path()).mkdir(QStringLiteral("shared")));
+    const QString victim = tmp.filePath(QStringLiteral("victim"));
+    QVERIFY(writeFile(victim, "precious"));
+    const QString path = folder + QLatin1Char('/') + exportName(kind);
+    const QString linkName = planted == QLatin1String("backup") ? folder + QStringLiteral("/a.bak") : path;
+    if (planted == QLatin1String("backup"))
+        QVERIFY(writeFile(path, "previous"));
+    QCOMPARE(symlink(QFile::encodeName(victim).constData(), QFile::encodeName(linkName).constData()), 0);
+    QCOMPARE(lchown(QFile::encodeName(linkName).constData(), uid_t(linkOwner), gid_t(linkOwner)), 0);
+    QCOMPARE(chown(QFile::encodeName(folder).constData(), uid_t(folderOwner), gid_t(folderOwner)), 0);
+    QCOMPARE(chmod(QFile::encodeName(folder).constData(), mode_t(folderMode)), 0);
+    const QStringList before = listing(folder);
+
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 100, false);
+    QString message;
+    QCOMPARE(saveAs(*doc, kind, path, &message), followed);
+    if (followed) {
+        QVERIFY(readAll(victim).size() > 100);
+        return;
+    }
+    QCOMPARE(message,
+        QStringLiteral(
+            "\"%1\" is a link that another user has placed in a shared folder; it is not followed. "
+            "Please choose another name.")
+            .arg(linkName));
+    QCOMPARE(readAll(victim), QByteArray("precious"));
+    QCOMPARE(listing(folder), before);
+    if (planted == QLatin1String("backup"))
+        QCOMPARE(readAll(path), QByteArray("previous"));
+}
+
+void TestProject::failedRename_data()
+{
+    QTest::addColumn<QString>("kind");
+    QTest::newRow("project") << "project";
+    QTest::newRow("CSV export") << "csv";
+    QTest::newRow("PNG export") << "png";
+}
+
+// A rename the system refuses (a folder appeared at the name) is a failed save:
+// told, nothing reported as saved, no temporary file left.
+void TestProject::failedRename()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(exportName(kind));
+    QVERIFY(writeFile(path, "previous"));
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 100, false);
+    QSignalSpy changed(doc.get(), &TXChartClass::m_projectFileChanged);
+    int renames = 0;
+    SafeFile::setFaultHook([&](SafeFile::Step step, const QString &at) {
+        if (step == SafeFile::Step::Rename && at == path) {
+            ++renames;
+            QFile::remove(at);
+            QDir().mkpath(at + QStringLiteral("/inside"));
+        }
+        return 0;
+    });
+    QString message;
+    const bool saved = saveAs(*doc, kind, path, &message);
+    SafeFile::setFaultHook(nullptr);
+    QCOMPARE(renames, 1);
+    QVERIFY(!saved);
+    QCOMPARE(message, QStringLiteral("Error while writing file!"));
+    QCOMPARE(changed.size(), 0);
+    QVERIFY(QFileInfo(path).isDir());
+    for (const QString &name : listing(tmp.path()))
+        QVERIFY2(!name.startsWith(QLatin1Char('.')), qPrintable(name));
+}
+
+namespace
+{
+
+struct SyncSeen {
+    bool folder;
+    ino_t inode;
+    off_t size;
+    ino_t targetInode; // what the target's name held at that moment; 0: nothing
+};
+QVector<SyncSeen> syncsSeen;
+QByteArray syncedTarget;
+
+int recordSync(int fd)
+{
+    struct stat st, target;
+    ::fstat(fd, &st);
+    const bool named = ::lstat(syncedTarget.constData(), &target) == 0;
+    syncsSeen.append({ S_ISDIR(st.st_mode), st.st_ino, st.st_size, named ? target.st_ino : 0 });
+    return ::fsync(fd);
+}
+
+} // namespace
+
+void TestProject::syncedBeforeRename_data()
+{
+    failedRename_data();
+}
+
+// The new file itself is synced whole before it is renamed over the target,
+// and the folder after the rename.
+void TestProject::syncedBeforeRename()
+{
+    QFETCH(QString, kind);
+    QTemporaryDir tmp;
+    const QString path = tmp.filePath(exportName(kind));
+    QVERIFY(writeFile(path, "previous"));
+    syncedTarget = QFile::encodeName(path);
+    syncsSeen.clear();
+    auto doc = newDocument(tmp.path());
+    fillDocument(*doc, 2, 100, false);
+    SafeFile::setSyncCall(recordSync);
+    QString message;
+    const bool saved = saveAs(*doc, kind, path, &message);
+    SafeFile::setSyncCall(nullptr);
+    QVERIFY2(saved, qPrintable(message));
+    const struct stat now = statOf(path), folder = statOf(tmp.path());
+    int file = -1, folderSync = -1;
+    for (int i = 0; i < syncsSeen.size(); ++i) {
+        const SyncSeen &seen = syncsSeen[i];
+        if (!seen.folder && seen.inode == now.st_ino && seen.size == now.st_size
+            && seen.targetInode != now.st_ino)
+            file = i;
+        if (seen.folder && seen.inode == folder.st_ino && seen.targetInode == now.st_ino)
+            folderSync = i;
+    }
+    QVERIFY2(file >= 0, "the new file was not synced whole before the rename");
+    QVERIFY2(folderSync > file, "the folder was not synced after the rename");
 }
 
 int main(int argc, char **argv)

@@ -1,14 +1,26 @@
 // Exports of what the chart shows: the chart as a PNG image and the visible
 // window of the displayed lines as a Zelmatic CSV sampling.
-#include "ui/dialogseam.h"
-#include "import/core/zelmaticcsvwriter.h"
 #include "core/safefile.h"
-#include "ui/guitaskhost.h"
+#include "import/core/zelmaticcsvwriter.h"
 #include "txchartclass.h"
+#include "ui/dialogseam.h"
+#include "ui/guitaskhost.h"
 
 #include <QApplication>
 #include <QFileInfo>
 #include <QImage>
+
+namespace
+{
+
+// A failed save's message with what became of a file written in place.
+QString withNote(const QString &message, const SafeFile::Replace &file)
+{
+    const QString note = SafeFile::failureNote(file);
+    return note.isEmpty() ? message : message + QStringLiteral("\n\n") + note;
+}
+
+} // namespace
 
 QString TXChartClass::exportPath(const QString &suffix) const
 {
@@ -45,30 +57,43 @@ void TXChartClass::s_exportImage()
     const QSize size = DialogSeam::getImageSize(dialogParent, title, this->size());
     if (size.isEmpty())
         return;
-    const QString name = DialogSeam::getSaveFileName(
-        dialogParent, title, exportPath(QStringLiteral("png")), tr("PNG Image (*.png)"), QStringLiteral("png"));
+    const QString name = DialogSeam::getSaveFileName(dialogParent, title, exportPath(QStringLiteral("png")),
+        tr("PNG Image (*.png)"), QStringLiteral("png"));
     if (name.isEmpty())
         return;
+    const QString refused = SafeFile::refusedLinkReason(name);
+    if (!refused.isEmpty()) {
+        DialogSeam::critical(dialogParent, tr("Trendolyx Error"), refused);
+        return;
+    }
     QApplication::setOverrideCursor(Qt::WaitCursor);
     const QImage image = chartImage(size);
     SafeFile::Replace file(SafeFile::resolvedTarget(name));
     const bool written = file.open() && image.save(&file.device(), "PNG") && file.commit();
+    if (!written)
+        file.cancel();
     QApplication::restoreOverrideCursor();
     if (!written)
-        DialogSeam::critical(dialogParent, tr("Trendolyx Error"), tr("Error while writing file!"));
+        DialogSeam::critical(
+            dialogParent, tr("Trendolyx Error"), withNote(tr("Error while writing file!"), file));
 }
 
 TaskResult TXChartClass::saveVisibleCsv(const QString &path, TaskHost &host)
 {
+    const QString refused = SafeFile::refusedLinkReason(path);
+    if (!refused.isEmpty())
+        return TaskResult::critical(refused, tr("Trendolyx Error"));
     SafeFile::Replace file(SafeFile::resolvedTarget(path));
     if (!file.open())
         return TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
-    const TaskResult result
+    TaskResult result
         = writeZelmaticCsv(file.device(), *this, exportLines(setup), setup.viewBegin, setup.viewEnd, host);
-    if (!result.ok())
+    if (result.ok() && file.commit())
         return result;
-    if (!file.commit())
-        return TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
+    file.cancel();
+    if (result.ok())
+        result = TaskResult::critical(tr("Error while writing file!"), tr("Trendolyx Error"));
+    result.message = withNote(result.message, file);
     return result;
 }
 

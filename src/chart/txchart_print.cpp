@@ -5,6 +5,7 @@
 #include "core/pdfimages.h"
 #include "core/safefile.h"
 #include "txchartclass.h"
+#include "ui/dialogseam.h"
 #include "ui/progressdialogclass.h"
 
 #include <QApplication>
@@ -180,6 +181,14 @@ QString TXChartClass::pageTitle() const
 
 void TXChartClass::s_printDocument(QPrinter *printer)
 {
+    // A PDF file is not written through a link that another user may have planted.
+    if (printer->outputFormat() == QPrinter::PdfFormat && !printer->outputFileName().isEmpty()) {
+        const QString refused = SafeFile::refusedLinkReason(printer->outputFileName());
+        if (!refused.isEmpty()) {
+            DialogSeam::critical(dialogParent, tr("Trendolyx Error"), refused);
+            return;
+        }
+    }
     auto *progress
         = new ProgressDialogClass(dialogParent, tr("Rendering chart for printing..."), tr("Page Setup..."));
     QApplication::setOverrideCursor(Qt::WaitCursor);
@@ -282,6 +291,9 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         chartPainter->end();
         delete chartPainter;
         printView->deleteLater();
+        // Qt turns what it draws itself gray for a print in gray scale; the picture is ours.
+        if (printer->colorMode() == QPrinter::GrayScale)
+            toGrayLevels(chartImage);
 
         // Without this hint the PDF engine stores the chart as a JPEG, blurring lines and text.
         page.setRenderHint(QPainter::LosslessImageRendering);

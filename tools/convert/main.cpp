@@ -2,11 +2,12 @@
 // a PNG chart or a JSON summary without a window, for users with many memory
 // cards. Everything is done by the chart document of the program itself: its
 // importers, its project reader and writer, its chart builder and its printer.
-#include "ui/dialogseam.h"
-#include "model/taskhost.h"
+#include "chart/core/safefile.h"
+#include "chart/core/samplingkind.h"
 #include "chart/txchartclass.h"
 #include "chartsummary.h"
-#include "chart/core/samplingkind.h"
+#include "model/taskhost.h"
+#include "ui/dialogseam.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,10 +27,9 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[]
-    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
-      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
-      "                         INPUT OUTPUT\n";
+const char kUsage[] = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
+                      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
+                      "                         INPUT OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
@@ -204,10 +204,9 @@ int parseArguments(const QStringList &args, Options &opt)
             const QStringList parts = v.split(QLatin1Char(','));
             if (parts.size() != 2 || !parseLocalTime(parts.at(0).trimmed(), opt.windowBegin)
                 || !parseLocalTime(parts.at(1).trimmed(), opt.windowEnd))
-                return usageError(
-                    QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
-                                   "2024-10-14T06:00:00,2024-10-14T18:00:00")
-                        .arg(v));
+                return usageError(QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
+                                                 "2024-10-14T06:00:00,2024-10-14T18:00:00")
+                                      .arg(v));
             if (opt.windowBegin >= opt.windowEnd)
                 return usageError(QStringLiteral("bad window \"%1\": FROM must come before TO").arg(v));
             opt.window = true;
@@ -265,16 +264,17 @@ bool writePng(TXChartClass &doc, const QString &path, QSize size)
     // before the next paint.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPixmap image = doc.grab();
-    return image.save(path, "PNG");
+    SafeFile::Replace file(SafeFile::resolvedTarget(path));
+    return file.open() && image.save(&file.device(), "PNG") && file.commit();
 }
 
 bool writeJson(const TXChartClass &doc, const QString &path)
 {
-    QFile file(path);
-    if (!file.open(QIODevice::WriteOnly | QIODevice::Truncate))
+    SafeFile::Replace file(SafeFile::resolvedTarget(path));
+    if (!file.open())
         return false;
     const QByteArray text = QJsonDocument(chartSummary(doc)).toJson(QJsonDocument::Indented);
-    return file.write(text) == text.size() && file.flush();
+    return file.device().write(text) == text.size() && file.commit();
 }
 
 // Qt's own notes on the platform and the session (no runtime folder, a window
@@ -351,6 +351,12 @@ int main(int argc, char *argv[])
         doc.buildChart(&doc, false);
     }
 
+    // Not through a link that another user may have planted, whatever the format.
+    const QString refused = SafeFile::refusedLinkReason(opt.output);
+    if (!refused.isEmpty()) {
+        err(QStringLiteral("error: ") + refused);
+        return kExitFailed;
+    }
     const bool existed = QFileInfo::exists(opt.output);
     bool written = false;
     QString failure = QStringLiteral("Error while writing file!");

@@ -5,8 +5,8 @@
 #include <atomic>
 #include <cstdlib>
 #include <cstring>
-#include <limits>
 #include <libdeflate.h>
+#include <limits>
 #include <thread>
 #include <vector>
 
@@ -34,6 +34,19 @@ QImage pageImage(const QSize &size)
     return QImage(
         static_cast<uchar *>(pixels), size.width(), size.height(), size.width() * 4, QImage::Format_RGB32,
         [](void *data) { std::free(data); }, pixels);
+}
+
+void toGrayLevels(QImage &image)
+{
+    if (image.format() != QImage::Format_RGB32)
+        return;
+    for (int y = 0; y < image.height(); ++y) {
+        auto *px = reinterpret_cast<QRgb *>(image.scanLine(y));
+        for (int x = 0; x < image.width(); ++x) {
+            const int g = qGray(px[x]);
+            px[x] = qRgb(g, g, g);
+        }
+    }
 }
 
 QVector<QRect> pageImageBands(const QSize &size)

@@ -23,6 +23,9 @@ struct PdfImageStream {
 // QImage may be.
 QImage pageImage(const QSize &size);
 
+// Turns each pixel of an opaque Format_RGB32 image into its gray level.
+void toGrayLevels(QImage &image);
+
 // The bands an image of size goes onto a page in: a PDF engine keeps copies of
 // each image it is given, so a band's copies are all it holds at a time. Each
 // band reaches one row into the next, so that viewers which smooth image edges

@@ -389,23 +389,36 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host)
 
 TaskResult save(const QString &path, ChartData &data, TaskHost &host)
 {
+    // A link that another user may have planted is neither written through nor
+    // given the backup.
+    const QString backupPath = backupName(path);
+    for (const QString &name : { path, backupPath }) {
+        const QString refused = SafeFile::refusedLinkReason(name);
+        if (!refused.isEmpty())
+            return TaskResult::critical(refused, tx(kErrorTitle));
+    }
     // Through links to the file they name, so that every link stays a link.
     const QString target = SafeFile::resolvedTarget(path);
     SafeFile::Replace file(target);
+    // The backup is made before the project changes; it is best effort, the
+    // project itself is never put at risk (a name without ".gpx" has no backup
+    // name of its own). Like the project it is replaced in one step: never
+    // missing, never half copied.
+    const QString backup = SafeFile::resolvedTarget(backupPath);
+    if (backup != target)
+        file.setBackup(backup);
     // A project the user may not write is refused before anything changes.
     if (!file.open())
         return critical(kWriteError);
-    // The backup is best effort; the project itself is never put at risk (a
-    // name without ".gpx" has no backup name of its own). Like the project it
-    // is replaced in one step: never missing, never half copied.
-    const QString backup = SafeFile::resolvedTarget(backupName(path));
-    if (backup != target && QFileInfo::exists(target))
-        SafeFile::copyReplacing(target, backup);
-    const TaskResult result = write(file.device(), data, host);
-    if (!result.ok())
+    TaskResult result = write(file.device(), data, host);
+    if (result.ok() && file.commit())
         return result;
-    if (!file.commit())
-        return critical(kWriteError);
+    file.cancel();
+    if (result.ok())
+        result = critical(kWriteError);
+    const QString note = SafeFile::failureNote(file);
+    if (!note.isEmpty())
+        result.message += QStringLiteral("\n\n") + note;
     return result;
 }
 

@@ -5,6 +5,7 @@
 #include <QFileInfo>
 #include <QRandomGenerator>
 #include <cerrno>
+#include <cstring>
 #include <vector>
 #ifdef Q_OS_UNIX
 #include <climits>
@@ -13,6 +14,7 @@
 #include <fcntl.h>
 #include <sys/file.h>
 #include <sys/stat.h>
+#include <sys/xattr.h>
 #include <unistd.h>
 #else
 #include <QSaveFile>
@@ -36,6 +38,17 @@ void setFaultHook(FaultHook h)
 static int fault(Step step, const QString &path)
 {
     return hook() ? hook()(step, path) : 0;
+}
+
+static SyncCall &syncCall()
+{
+    static SyncCall call = nullptr;
+    return call;
+}
+
+void setSyncCall(SyncCall call)
+{
+    syncCall() = call;
 }
 
 static constexpr char kMarker[] = ".trendolyx-";
@@ -81,6 +94,34 @@ static QByteArray folderOf(const QByteArray &path)
 static QByteArray nameOf(const QByteArray &path)
 {
     return path.mid(path.lastIndexOf('/') + 1);
+}
+
+static int syncFile(int fd)
+{
+    return syncCall() ? syncCall()(fd) : ::fsync(fd);
+}
+
+QString refusedLinkReason(const QString &path)
+{
+    QByteArray current = QFile::encodeName(path);
+    for (int hops = 0; hops < 40; ++hops) {
+        struct stat link, folder;
+        if (::lstat(current.constData(), &link) != 0 || !S_ISLNK(link.st_mode))
+            break;
+        if (::stat(folderOf(current).constData(), &folder) == 0 && (folder.st_mode & S_ISVTX)
+            && (folder.st_mode & S_IWOTH) && link.st_uid != ::geteuid() && link.st_uid != folder.st_uid)
+            return QCoreApplication::translate("TXChartClass",
+                "\"%1\" is a link that another user has placed in a shared folder; it is not followed. "
+                "Please choose another name.")
+                .arg(QFile::decodeName(current));
+        std::vector<char> to(size_t(PATH_MAX) + 1);
+        const ssize_t n = ::readlink(current.constData(), to.data(), to.size() - 1);
+        if (n <= 0)
+            break;
+        const QByteArray next(to.data(), int(n));
+        current = next.startsWith('/') ? next : folderOf(current) + '/' + next;
+    }
+    return QString();
 }
 
 QString resolvedTarget(const QString &path)
@@ -157,12 +198,92 @@ public:
     ino_t inode = 0;
     bool inPlace = false;
     bool done = false;
+    bool restored = false;
+    QString backup;
+    // A copy's source: the new file takes its mode and group, not the target's.
+    bool hasModel = false;
+    struct stat model;
+    QByteArray oldContent; // of a target written in place, until it is done
     FdDevice out;
 
-    bool openTemporary(const struct stat *old);
+    enum class Made { Yes, Failed, CannotKeep };
+    Made openTemporary(const struct stat *old);
+    bool keepAttributes(int fd, const struct stat *old);
+    bool openInPlace();
+    void restore();
     void clearLeftovers();
     void removeTemporary();
 };
+
+// The extended attributes of the file at from (an ACL among them) given to the
+// file open as to; false when one cannot be read or set.
+static bool copyAttributes(const QByteArray &from, int to)
+{
+    ssize_t size = ::llistxattr(from.constData(), nullptr, 0);
+    if (size < 0)
+        return errno == ENOTSUP; // a file system without them has none to keep
+    if (size == 0)
+        return true;
+    std::vector<char> names(size_t(size) + 1, 0);
+    size = ::llistxattr(from.constData(), names.data(), names.size() - 1);
+    if (size < 0)
+        return false;
+    std::vector<char> value;
+    for (const char *name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
+        const ssize_t length = ::lgetxattr(from.constData(), name, nullptr, 0);
+        if (length < 0)
+            return false;
+        value.resize(size_t(length) + 1);
+        const ssize_t got = ::lgetxattr(from.constData(), name, value.data(), value.size());
+        if (got < 0 || ::fsetxattr(to, name, value.data(), size_t(got), 0) != 0)
+            return false;
+    }
+    return true;
+}
+
+static bool writeAll(int fd, const char *data, qint64 length)
+{
+    for (qint64 done = 0; done < length;) {
+        const ssize_t n = ::write(fd, data + done, size_t(length - done));
+        if (n < 0 && errno == EINTR)
+            continue;
+        if (n <= 0)
+            return false;
+        done += n;
+    }
+    return true;
+}
+
+// The new file takes what the old one has, so that the rename changes nothing
+// but the content; false when something of it cannot be kept. A copy takes
+// its source's mode and group instead, never its owner, and is never more
+// readable than the source.
+bool Replace::Private::keepAttributes(int fd, const struct stat *old)
+{
+    struct stat now;
+    if (hasModel) {
+        mode_t mode = model.st_mode & 0777;
+        if (::fstat(fd, &now) == 0 && now.st_gid != model.st_gid)
+            (void)::fchown(fd, uid_t(-1), model.st_gid);
+        if (::fstat(fd, &now) != 0)
+            return false;
+        // Another group gets what others get from the source.
+        if (now.st_gid != model.st_gid)
+            mode = (mode & ~mode_t(070)) | ((mode & 07) << 3);
+        return ::fchmod(fd, mode) == 0;
+    }
+    if (!old)
+        return true;
+    if (old->st_nlink > 1)
+        return false; // a rename would part this name from the file's other names
+    if (old->st_uid != ::geteuid() || old->st_gid != ::getegid()) {
+        // Root keeps the owner; anybody else at least the group, where he may set it.
+        if (::fchown(fd, old->st_uid, old->st_gid) != 0)
+            (void)::fchown(fd, uid_t(-1), old->st_gid);
+    }
+    return ::fstat(fd, &now) == 0 && now.st_uid == old->st_uid && now.st_gid == old->st_gid
+        && ::fchmod(fd, old->st_mode & 07777) == 0 && copyAttributes(targetName, fd);
+}
 
 // Whether the file open as fd is still the one under name: a cleanup of
 // another save may have removed it before we locked it.
@@ -207,7 +328,7 @@ void Replace::Private::clearLeftovers()
     ::closedir(dir);
 }
 
-bool Replace::Private::openTemporary(const struct stat *old)
+Replace::Private::Made Replace::Private::openTemporary(const struct stat *old)
 {
     const QString prefix = temporaryPrefix(target);
     for (int attempt = 0; attempt < 64; ++attempt) {
@@ -224,7 +345,7 @@ bool Replace::Private::openTemporary(const struct stat *old)
         if (fd < 0) {
             if (errno == EEXIST)
                 continue;
-            return false;
+            return Made::Failed;
         }
         const int lock = ::open(encoded.constData(), O_RDONLY | O_NOFOLLOW | O_CLOEXEC);
         const bool locked = lock >= 0 && (::flock(lock, LOCK_EX | LOCK_NB) == 0 || errno != EWOULDBLOCK);
@@ -235,21 +356,89 @@ bool Replace::Private::openTemporary(const struct stat *old)
             ::close(fd);
             continue;
         }
-        if (old) {
-            // The owner's change of a group or of others' rights may be refused; the
-            // file is then his alone, which is safe.
-            if (old->st_uid != ::geteuid() || old->st_gid != ::getegid())
-                (void)::fchown(fd, old->st_uid, old->st_gid);
-            (void)::fchmod(fd, old->st_mode & 07777);
-        }
         out.fd = fd;
         out.name = name;
         temporary = encoded;
         lockFd = lock;
-        return true;
+        if (!keepAttributes(fd, old)) {
+            removeTemporary();
+            ::close(fd);
+            out.fd = -1;
+            ::close(lock);
+            lockFd = -1;
+            return Made::CannotKeep;
+        }
+        return Made::Yes;
     }
     errno = EEXIST;
-    return false;
+    return Made::Failed;
+}
+
+// The target written in place: its whole old content is read first, so that a
+// failed write can put it back, and the backup is made before the target is
+// emptied. A target that cannot be read is not written in place.
+bool Replace::Private::openInPlace()
+{
+    const int in = ::open(targetName.constData(), O_RDONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (in < 0)
+        return false;
+    struct stat st;
+    bool read = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && st.st_size < (qint64(1) << 30);
+    if (read) {
+        oldContent.resize(int(st.st_size));
+        qint64 got = 0;
+        while (read) {
+            if (got == oldContent.size())
+                oldContent.resize(got + (1 << 16)); // grown since the look
+            const ssize_t n = ::read(in, oldContent.data() + got, size_t(oldContent.size() - got));
+            if (n < 0 && errno == EINTR)
+                continue;
+            if (n < 0)
+                read = false;
+            else if (n == 0)
+                break;
+            else
+                got += n;
+        }
+        oldContent.resize(int(got));
+    }
+    ::close(in);
+    if (!read) {
+        oldContent.clear();
+        return false;
+    }
+    if (!backup.isEmpty())
+        copyReplacing(target, backup);
+    int fd = -1;
+    if (const int e = fault(Step::Create, target))
+        errno = e;
+    else
+        fd = ::open(targetName.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    if (fd < 0 || ::ftruncate(fd, 0) != 0) {
+        if (fd >= 0)
+            ::close(fd);
+        oldContent.clear();
+        return false;
+    }
+    if (hasModel)
+        (void)keepAttributes(fd, nullptr); // an older backup may have been more readable
+    inPlace = true;
+    out.fd = fd;
+    out.name = target;
+    out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
+    return true;
+}
+
+// After a failed write in place: the old content back, synced.
+void Replace::Private::restore()
+{
+    const int fd = ::open(targetName.constData(), O_WRONLY | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
+    bool ok = fd >= 0 && ::ftruncate(fd, 0) == 0 && writeAll(fd, oldContent.constData(), oldContent.size())
+        && syncFile(fd) == 0;
+    if (fd >= 0)
+        ok = ::close(fd) == 0 && ok;
+    restored = ok;
+    oldContent.clear();
 }
 
 void Replace::Private::removeTemporary()
@@ -275,6 +464,16 @@ Replace::~Replace()
     delete d;
 }
 
+void Replace::setBackup(const QString &backup)
+{
+    d->backup = backup;
+}
+
+bool Replace::restored() const
+{
+    return d->restored;
+}
+
 bool Replace::open()
 {
     struct stat old;
@@ -296,27 +495,21 @@ bool Replace::open()
         ::close(fd);
     }
     d->clearLeftovers();
-    if (d->openTemporary(exists ? &old : nullptr)) {
+    const Private::Made made = d->openTemporary(exists ? &old : nullptr);
+    if (made == Private::Made::Yes) {
+        if (exists && !d->backup.isEmpty())
+            copyReplacing(d->target, d->backup);
         d->out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
         return true;
     }
     // A folder that refuses new files for lack of permission can still hold a
-    // project the user may write: that is written in place. Any other failure
-    // (a full disk, a quota, a name too long) leaves the target alone.
-    if (!exists || (errno != EACCES && errno != EPERM))
+    // file the user may write, and a shared file may have an owner, a group,
+    // attributes or other names that a new file cannot keep: those are written
+    // in place. Any other failure (a full disk, a quota, a name too long) leaves
+    // the target alone.
+    if (!exists || (made == Private::Made::Failed && errno != EACCES && errno != EPERM))
         return false;
-    int fd = -1;
-    if (const int e = fault(Step::Create, d->target))
-        errno = e;
-    else
-        fd = ::open(d->targetName.constData(), O_WRONLY | O_TRUNC | O_NOFOLLOW | O_NONBLOCK | O_CLOEXEC);
-    if (fd < 0)
-        return false;
-    d->inPlace = true;
-    d->out.fd = fd;
-    d->out.name = d->target;
-    d->out.open(QIODevice::WriteOnly | QIODevice::Unbuffered);
-    return true;
+    return d->openInPlace();
 }
 
 QIODevice &Replace::device()
@@ -343,14 +536,19 @@ bool Replace::commit()
     if (d->out.fd < 0 || d->done)
         return false;
     FdDevice &out = d->out;
-    bool ok = !out.failed && step(Step::Sync, out.name, true) && ::fsync(out.fd) == 0;
+    bool ok = !out.failed && step(Step::Sync, out.name, true) && syncFile(out.fd) == 0;
     const bool closeFault = fault(Step::Close, out.name) != 0;
     ok = ::close(out.fd) == 0 && !closeFault && ok;
     out.fd = -1;
     out.close();
-    if (!ok || d->inPlace) {
+    if (ok && d->inPlace) {
+        d->done = true;
+        d->oldContent.clear();
+        return true;
+    }
+    if (!ok) {
         cancel();
-        return ok;
+        return false;
     }
     if (!step(Step::Rename, d->target, true)
         || ::rename(d->temporary.constData(), d->targetName.constData()) != 0) {
@@ -364,11 +562,13 @@ bool Replace::commit()
         errno = e;
         return false;
     }
+    // A folder the user may not read cannot be opened to be synced: the rename
+    // is done all the same, and the system writes it out in its own time.
     const int folder = ::open(folderOf(d->targetName).constData(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
     if (folder < 0)
-        return false;
+        return true;
     // Some file systems cannot sync a folder; they give no guarantee to keep.
-    const bool synced = ::fsync(folder) == 0 || errno == EINVAL || errno == ENOTSUP;
+    const bool synced = syncFile(folder) == 0 || errno == EINVAL || errno == ENOTSUP;
     ::close(folder);
     return synced;
 }
@@ -376,14 +576,16 @@ bool Replace::commit()
 void Replace::cancel()
 {
     if (d->out.fd >= 0) {
-        // A write in place cannot be undone; what was written stays.
-        if (!d->inPlace)
-            d->removeTemporary();
+        d->removeTemporary();
         ::close(d->out.fd);
         d->out.fd = -1;
         d->out.close();
     }
     d->removeTemporary();
+    if (d->inPlace && !d->done) {
+        d->done = true;
+        d->restore();
+    }
     if (d->lockFd >= 0) {
         ::close(d->lockFd);
         d->lockFd = -1;
@@ -401,7 +603,12 @@ bool copyReplacing(const QString &from, const QString &to)
         return false;
     struct stat st;
     Replace out(to);
-    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode) && out.open();
+    bool ok = ::fstat(in, &st) == 0 && S_ISREG(st.st_mode);
+    if (ok) {
+        out.d->hasModel = true;
+        out.d->model = st;
+        ok = out.open();
+    }
     std::vector<char> chunk(size_t(1) << 20);
     while (ok) {
         if (const int e = fault(Step::ReadSource, from)) {
@@ -424,6 +631,13 @@ bool copyReplacing(const QString &from, const QString &to)
 
 #else // not a Unix system: Qt's own save file, without the folder sync
 
+void setSyncCall(SyncCall) { }
+
+QString refusedLinkReason(const QString &)
+{
+    return QString();
+}
+
 QString resolvedTarget(const QString &path)
 {
     const QFileInfo info(path);
@@ -435,6 +649,7 @@ class Replace::Private
 {
 public:
     QSaveFile file;
+    QString backup;
 };
 
 Replace::Replace(const QString &target)
@@ -454,7 +669,19 @@ bool Replace::open()
     if (info.exists() && (!info.isFile() || !info.isWritable()))
         return false;
     d->file.setDirectWriteFallback(info.exists());
+    if (info.exists() && !d->backup.isEmpty())
+        copyReplacing(d->file.fileName(), d->backup);
     return d->file.open(QIODevice::WriteOnly);
+}
+
+void Replace::setBackup(const QString &backup)
+{
+    d->backup = backup;
+}
+
+bool Replace::restored() const
+{
+    return false;
 }
 
 QIODevice &Replace::device()
@@ -492,5 +719,17 @@ bool copyReplacing(const QString &from, const QString &to)
 }
 
 #endif
+
+QString failureNote(const Replace &replace)
+{
+    if (!replace.inPlace())
+        return QString();
+    return replace.restored()
+        ? QCoreApplication::translate(
+            "TXChartClass", "The file was being written in place; its previous content has been put back.")
+        : QCoreApplication::translate("TXChartClass",
+            "The file was being written in place and is incomplete; its previous content could not be put "
+            "back.");
+}
 
 } // namespace SafeFile

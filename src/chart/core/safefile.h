@@ -46,12 +46,26 @@ QString resolvedTarget(const QString &path);
 // device or a socket, which would block or mislead a reader.
 QString notRegularFileReason(const QString &path);
 
-// One replace of a file. open() decides how: normally a new temporary file;
-// in place only when the folder refuses new files for lack of permission and
-// the target exists and may be written. A target that may not be written, or
-// is not a regular file, is refused. Any failure before commit() has returned
-// true leaves the target as it was; an unfinished replace is cancelled by the
-// destructor.
+// Test seam: the call that syncs a file or a folder to the disk, so that a test
+// sees the sync itself. fsync unless set; nullptr restores it.
+using SyncCall = int (*)(int fd);
+void setSyncCall(SyncCall call);
+
+// Why a save to path must not follow the links on its way: empty when it may.
+// In a sticky folder that everyone may write (the system's temporary folder)
+// anybody can plant a link; as the kernel does when it protects links, one is
+// followed there only when it is the user's own or the folder owner's.
+QString refusedLinkReason(const QString &path);
+
+// One replace of a file. open() decides how: normally a new temporary file
+// that takes the target's owner, group, mode and extended attributes (an ACL
+// among them) and is renamed over it. In place, after the old content has been
+// copied, when the folder refuses new files for lack of permission, or when the
+// new file could not keep the target's owner, group, attributes or its other
+// hard links. A target that may not be written, or is not a regular file, is
+// refused. Any failure before commit() has returned true leaves the target as
+// it was (in place: its old content is written back); an unfinished replace is
+// cancelled by the destructor.
 class Replace
 {
 public:
@@ -61,6 +75,10 @@ public:
     Replace(const Replace &) = delete;
     Replace &operator=(const Replace &) = delete;
 
+    // Before anything of the target changes, an existing target is copied to
+    // backup (itself replaced safely, synced, with the target's mode and never
+    // more readable than it). Best effort: a failed backup fails no save.
+    void setBackup(const QString &backup);
     bool open();
     // Where the content goes; valid between open() and commit() / cancel().
     QIODevice &device();
@@ -71,15 +89,25 @@ public:
     // Removes the temporary file; the target stays as it was.
     void cancel();
     bool inPlace() const;
+    // After a failed write in place: whether the old content was written back.
+    bool restored() const;
 
     class Private;
 
 private:
+    friend bool copyReplacing(const QString &from, const QString &to);
     Private *d;
 };
 
-// Copies from over to with a Replace; to is never missing nor half copied.
+// Copies from over to with a Replace; to is never missing nor half copied. The
+// copy gets from's mode and, where the user may set it, its group; with another
+// group, that group gets no more than others may do with from.
 bool copyReplacing(const QString &from, const QString &to);
+
+// The note that goes with "Error while writing file!" after a failed replace:
+// empty unless the file was being written in place, where it tells whether the
+// previous content was written back.
+QString failureNote(const Replace &replace);
 
 // The name of temporary files of target without their unique ending: a hidden
 // name in target's folder, so that what a killed save left can be told as ours.
