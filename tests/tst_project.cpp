@@ -1292,7 +1292,8 @@ void TestProject::sharedFiles_data()
     QTest::addColumn<int>("fileMode");
     QTest::addColumn<bool>("olderBackup"); // a.bak there, as the project's owner has it
     QTest::addColumn<QString>("user"); // who saves: "nobody", "member" (nobody in kShared), "root"
-    QTest::addColumn<QString>("extra"); // "link" (a second name), "xattr", "acl"
+    QTest::addColumn<QString>(
+        "extra"); // "link" (a second name), "xattr", "acl", "default acl" (the folder's)
     QTest::addColumn<int>("fault"); // errno of the project's write in place; 0 none
     QTest::addColumn<bool>("inPlace"); // the project keeps its inode
 
@@ -1327,6 +1328,8 @@ void TestProject::sharedFiles_data()
                                            << "xattr" << 0 << false;
     QTest::newRow("an ACL") << 0755 << 0 << 0 << 0 << 0660 << false << "root"
                             << "acl" << 0 << false;
+    QTest::newRow("no ACL, where new files get one") << 0755 << 0 << 0 << 0 << 0644 << false << "root"
+                                                     << "default acl" << 0 << false;
 }
 
 // Saves in folders and of files that other users share: the project keeps its
@@ -1376,6 +1379,11 @@ void TestProject::sharedFiles()
     if (extra == QLatin1String("acl")
         && setxattr(QFile::encodeName(path).constData(), "system.posix_acl_access", acl.constData(),
                size_t(acl.size()), 0)
+            != 0)
+        QSKIP("this file system keeps no ACLs");
+    if (extra == QLatin1String("default acl")
+        && setxattr(
+               folderName.constData(), "system.posix_acl_default", acl.constData(), size_t(acl.size()), 0)
             != 0)
         QSKIP("this file system keeps no ACLs");
     QCOMPARE(chown(folderName.constData(), uid_t(folderOwner), kShared), 0);
@@ -1446,6 +1454,8 @@ void TestProject::sharedFiles()
         QCOMPARE(attribute(path, "user.checked"), QByteArray("yes"));
     if (extra == QLatin1String("acl"))
         QCOMPARE(attribute(path, "system.posix_acl_access").toHex(), acl.toHex());
+    if (extra == QLatin1String("default acl"))
+        QCOMPARE(attribute(path, "system.posix_acl_access"), QByteArray());
     expected.sort();
     QCOMPARE(listing(folder), expected);
 }

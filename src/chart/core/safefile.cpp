@@ -216,18 +216,28 @@ public:
 };
 
 // The extended attributes of the file at from (an ACL among them) given to the
-// file open as to; false when one cannot be read or set.
+// file open as to, and none else (a folder's default ACL gives new files one);
+// false when one cannot be read, set or removed.
 static bool copyAttributes(const QByteArray &from, int to)
 {
     ssize_t size = ::llistxattr(from.constData(), nullptr, 0);
     if (size < 0)
         return errno == ENOTSUP; // a file system without them has none to keep
-    if (size == 0)
-        return true;
     std::vector<char> names(size_t(size) + 1, 0);
     size = ::llistxattr(from.constData(), names.data(), names.size() - 1);
     if (size < 0)
         return false;
+    const ssize_t ownSize = ::flistxattr(to, nullptr, 0);
+    std::vector<char> own(size_t(qMax<ssize_t>(ownSize, 0)) + 1, 0);
+    const ssize_t ownLength = ownSize > 0 ? ::flistxattr(to, own.data(), own.size() - 1) : 0;
+    for (const char *name = own.data(); name < own.data() + qMax<ssize_t>(ownLength, 0);
+         name += std::strlen(name) + 1) {
+        bool kept = false;
+        for (const char *n = names.data(); n < names.data() + size && !kept; n += std::strlen(n) + 1)
+            kept = std::strcmp(n, name) == 0;
+        if (!kept && ::fremovexattr(to, name) != 0)
+            return false;
+    }
     std::vector<char> value;
     for (const char *name = names.data(); name < names.data() + size; name += std::strlen(name) + 1) {
         const ssize_t length = ::lgetxattr(from.constData(), name, nullptr, 0);
