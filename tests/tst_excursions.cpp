@@ -64,6 +64,7 @@ private slots:
     void rule_data();
     void rule();
     void spanAndLongest();
+    void cacheGivesTheSameFigures();
 };
 
 void ExcursionsTest::rule_data()
@@ -186,6 +187,41 @@ void ExcursionsTest::spanAndLongest()
     QCOMPARE(s.end, kMaxSamples);
     findExcursions(*line, s, limits("", "20", 0), f);
     QCOMPARE(f.excursions.size(), 3);
+}
+
+// Whole blocks taken from the cache must not change a figure: a long line with
+// runs across block edges, a block wholly missing, a block wholly inside that
+// ends a run, over windows on and off the block edges.
+void ExcursionsTest::cacheGivesTheSameFigures()
+{
+    std::unique_ptr<LineData> line(new LineData());
+    const int n = 20 * ExcursionCache::kBlock + 17;
+    line->count = n;
+    for (int k = 0; k < n; ++k) {
+        line->time[k] = kT0 + k * kMin;
+        line->value[k] = 20 + 12 * std::sin(k / 97.0) + (k * 7919 % 13) / 4.0;
+    }
+    for (int k = 3 * 256; k < 4 * 256; ++k)
+        line->value[k] = kMissingValue;
+    for (int k = 7 * 256 - 5; k < 8 * 256 + 9;
+         ++k) // a run into a block that is inside but for its first samples
+        line->value[k] = k < 7 * 256 ? 40 : k < 7 * 256 + 3 ? kMissingValue : 20;
+    ExcursionCache cache;
+    ExcursionFigures with, without;
+    int found = 0;
+    const LineLimits both = limits("10", "30", 0), upperDelay = limits("", "29", 9);
+    for (const LineLimits &l : { both, upperDelay })
+        for (const SampleSpan s : { SampleSpan { 0, n }, SampleSpan { 256, 4096 }, SampleSpan { 100, 3001 },
+                 SampleSpan { 1790, 2100 }, SampleSpan { 5, 250 } }) {
+            findExcursions(*line, s, l, with, &cache, 3);
+            findExcursions(*line, s, l, without);
+            found += without.excursions.size();
+            QCOMPARE(describe(with), describe(without));
+            QCOMPARE(with.timeAboveMs, without.timeAboveMs);
+            QCOMPARE(with.timeBelowMs, without.timeBelowMs);
+            QCOMPARE(with.longest, without.longest);
+        }
+    QVERIFY(found > 20);
 }
 
 QTEST_GUILESS_MAIN(ExcursionsTest)

@@ -26,6 +26,15 @@ SampleSpan sampleSpan(const LineData &line, int64_t beginMs, int64_t endMs)
 namespace
 {
 
+// A sample that takes part: neither the missing marker nor not a number.
+// Values this small are never the marker, so most need no further test.
+inline bool isValid(double x)
+{
+    if (x < 1163005939.0 && x > -1163005939.0)
+        return true;
+    return !std::isnan(x) && !isMissingValue(x);
+}
+
 // The run being walked and what it adds to the figures when it closes.
 struct Run {
     int side = 0; // +1 above, -1 below, 0 none open
@@ -36,33 +45,73 @@ struct Run {
     int64_t extremeTime = 0;
 };
 
-void closeRun(const Run &run, int64_t end, int64_t delayMs, ExcursionFigures &out)
+void closeRun(Run &run, int64_t end, int64_t delayMs, ExcursionFigures &out)
 {
     const int64_t duration = std::max<int64_t>(0, end - run.begin);
     (run.side > 0 ? out.timeAboveMs : out.timeBelowMs) += duration;
-    if (duration < delayMs)
-        return;
-    Excursion x;
-    x.kind = run.side > 0 ? ExcursionKind::Above : ExcursionKind::Below;
-    x.begin = run.begin;
-    x.end = std::max(end, run.begin);
-    x.durationMs = duration;
-    x.extreme = run.extreme;
-    x.extremeTime = run.extremeTime;
-    x.first = run.first;
-    x.last = run.last;
-    if (out.longest < 0 || duration > out.excursions[out.longest].durationMs)
-        out.longest = out.excursions.size();
-    out.excursions.append(x);
+    if (duration >= delayMs) {
+        Excursion x;
+        x.kind = run.side > 0 ? ExcursionKind::Above : ExcursionKind::Below;
+        x.begin = run.begin;
+        x.end = run.begin + duration;
+        x.durationMs = duration;
+        x.extreme = run.extreme;
+        x.extremeTime = run.extremeTime;
+        x.first = run.first;
+        x.last = run.last;
+        if (out.longest < 0 || duration > out.excursions[out.longest].durationMs)
+            out.longest = out.excursions.size();
+        out.excursions.append(x);
+    }
+    run.side = 0;
 }
 
 } // namespace
 
-void findExcursions(const LineData &line, SampleSpan span, const LineLimits &limits, ExcursionFigures &out)
+ExcursionCache::ExcursionCache()
+    : m_blocks(new Block[size_t(kLineCount) * kBlocks])
+    , m_known(new bool[size_t(kLineCount) * kBlocks]())
+{
+}
+
+ExcursionCache::~ExcursionCache() = default;
+
+void ExcursionCache::clear()
+{
+    std::fill_n(m_known.get(), size_t(kLineCount) * kBlocks, false);
+}
+
+const ExcursionCache::Block &ExcursionCache::block(int line, int b, const LineData &data)
+{
+    const size_t at = size_t(line) * kBlocks + size_t(b);
+    Block &f = m_blocks[at];
+    if (m_known[at])
+        return f;
+    double lo = std::numeric_limits<double>::infinity(), hi = -lo;
+    int valid = 0;
+    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+        const double x = data.value[k];
+        if (!isValid(x))
+            continue;
+        ++valid;
+        lo = x < lo ? x : lo;
+        hi = x > hi ? x : hi;
+    }
+    f.min = lo;
+    f.max = hi;
+    f.valid = valid;
+    m_known[at] = true;
+    return f;
+}
+
+void findExcursions(const LineData &line, SampleSpan span, const LineLimits &limits, ExcursionFigures &out,
+    ExcursionCache *cache, int lineIndex)
 {
     out.clear();
     if (!limits.any())
         return;
+    if (lineIndex < 0 || lineIndex >= kLineCount)
+        cache = nullptr;
     const int n = std::clamp(line.count, 0, kMaxSamples);
     const int from = std::clamp(span.first, 0, n);
     const int to = std::clamp(span.end, from, n);
@@ -72,27 +121,52 @@ void findExcursions(const LineData &line, SampleSpan span, const LineLimits &lim
     const int64_t delayMs = int64_t(limits.delayMinutes) * 60000;
     const double *v = line.value;
     const int64_t *t = line.time;
+    constexpr int kBlock = ExcursionCache::kBlock;
 
     Run run;
     int k = from;
     while (k < to) {
+        if (cache && k % kBlock == 0 && k + kBlock <= to) {
+            const ExcursionCache::Block &b = cache->block(lineIndex, k / kBlock, line);
+            if (b.valid == 0) {
+                k += kBlock;
+                continue;
+            }
+            if (b.min >= lo && b.max <= hi) {
+                // Wholly inside: only its first valid sample matters, ending an open run.
+                if (run.side != 0) {
+                    int j = k;
+                    while (!isValid(v[j]))
+                        ++j;
+                    closeRun(run, t[j], delayMs, out);
+                }
+                k += kBlock;
+                continue;
+            }
+        }
         if (run.side == 0) {
             // Most samples lie inside: skip them four at a time without a branch
             // each. A missing value may pass as inside here, which is right while
             // no run is open (it is skipped either way); one that does not pass
-            // goes the slow way below.
-            while (k + 4 <= to) {
+            // goes the slow way below. With a cache, stop where its next block begins.
+            const int stop = cache ? std::min(to, (k / kBlock + 1) * kBlock) : to;
+            while (k + 4 <= stop) {
                 const bool in = (v[k] >= lo) & (v[k] <= hi) & (v[k + 1] >= lo) & (v[k + 1] <= hi)
                     & (v[k + 2] >= lo) & (v[k + 2] <= hi) & (v[k + 3] >= lo) & (v[k + 3] <= hi);
                 if (!in)
                     break;
                 k += 4;
             }
-            if (k >= to)
-                break;
+            if (k + 4 > stop) {
+                // The last few before the stop, one at a time.
+                while (k < stop && v[k] >= lo && v[k] <= hi)
+                    ++k;
+                if (k >= stop)
+                    continue;
+            }
         }
         const double x = v[k];
-        if (std::isnan(x) || isMissingValue(x)) {
+        if (!isValid(x)) {
             ++k;
             continue;
         }
@@ -100,8 +174,8 @@ void findExcursions(const LineData &line, SampleSpan span, const LineLimits &lim
         if (side != run.side) {
             if (run.side != 0)
                 closeRun(run, t[k], delayMs, out);
-            run.side = side;
             if (side != 0) {
+                run.side = side;
                 run.first = run.last = k;
                 run.begin = t[k];
                 run.extreme = x;

@@ -18,6 +18,7 @@
 
 #include <QVector>
 #include <cstdint>
+#include <memory>
 
 enum class ExcursionKind : uint8_t { Above, Below };
 
@@ -54,10 +55,41 @@ struct SampleSpan {
 };
 SampleSpan sampleSpan(const LineData &line, int64_t beginMs, int64_t endMs);
 
+// The lowest and highest valid value of fixed blocks of samples, kept from one
+// window step to the next: a block wholly inside the limits is then passed
+// without reading its samples. They do not depend on the limits; clear the
+// cache whenever the samples may have changed.
+class ExcursionCache
+{
+public:
+    static constexpr int kBlock = 256;
+    static constexpr int kBlocks = kMaxSamples / kBlock;
+    struct Block {
+        double min = 0.0;
+        double max = 0.0;
+        int valid = 0; // samples that are neither missing nor not a number
+    };
+
+    ExcursionCache(); // its buffers are allocated here, once
+    ~ExcursionCache();
+    ExcursionCache(const ExcursionCache &) = delete;
+    ExcursionCache &operator=(const ExcursionCache &) = delete;
+
+    void clear();
+    // Block b of line number `line` (0..15), whose samples are data's.
+    const Block &block(int line, int b, const LineData &data);
+
+private:
+    std::unique_ptr<Block[]> m_blocks;
+    std::unique_ptr<bool[]> m_known;
+};
+
 // The excursions of line over the samples [span.first, span.end) (clamped to
 // the line's samples) against limits, into out (cleared first). A line without
-// limits has none.
-void findExcursions(const LineData &line, SampleSpan span, const LineLimits &limits, ExcursionFigures &out);
+// limits has none. With a cache, the line is number lineIndex there; the result
+// is the same with or without one.
+void findExcursions(const LineData &line, SampleSpan span, const LineLimits &limits, ExcursionFigures &out,
+    ExcursionCache *cache = nullptr, int lineIndex = -1);
 
 // The same over the time window beginMs <= t <= endMs.
 ExcursionFigures findExcursions(
