@@ -644,6 +644,86 @@ Zu viele Spalten.</translation>
         <source>&quot;%1&quot; is not a regular file and cannot be opened.</source>
         <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>en_GB</source>
+        <comment>the locale of numbers on the printed page</comment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>Extreme</source>
+        <translation>Extremwert</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Time of Extreme</source>
+        <translation>Zeit des Extremwerts</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>über</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>unter</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Untere Grenze</translation>
+    </message>
+    <message>
+        <source>Upper Limit</source>
+        <translation>Obere Grenze</translation>
+    </message>
+    <message>
+        <source>Delay (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Grenzverletzungen</translation>
+    </message>
+    <message>
+        <source>Time Above</source>
+        <translation>Zeit darüber</translation>
+    </message>
+    <message>
+        <source>Time Below</source>
+        <translation>Zeit darunter</translation>
+    </message>
+    <message>
+        <source>Longest</source>
+        <translation>Längste</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>

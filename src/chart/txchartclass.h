@@ -279,4 +279,15 @@ private:
     void addLimits(QChart *chart, QLineSeries *const *lineSeries, bool forPrint);
     // Block figures of the excursions, kept from one window step to the next.
     mutable ExcursionCache excursionCache;
+
+public:
+    // --- the printed page's limits (txchart_printlimits.cpp) ---
+    // The limits section as rows (head row first); empty when no shown line has limits.
+    QVector<QStringList> limitsSection(const ExcursionReport &report) const;
+    ExcursionWords excursionWords() const;
+
+private:
+    // Draws the section into box and, when there are excursions, a page listing them.
+    void printLimits(QPainter &page, QPrinter *printer, const QRectF &box, const QVector<QStringList> &section,
+        const ExcursionReport &report, const QFont &font, const QFont &titleFont, qreal rowHeight);
 };
