@@ -53,6 +53,131 @@
     </message>
 </context>
 <context>
+    <name>ExcursionWindowClass</name>
+    <message>
+        <source>en_GB</source>
+        <comment>the locale of numbers shown in this language</comment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>Line</source>
+        <translation>Linie</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Extreme</source>
+        <translation>Extremwert</translation>
+    </message>
+    <message>
+        <source>Time of Extreme</source>
+        <translation>Zeit des Extremwerts</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>über</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>unter</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Untere Grenze</translation>
+    </message>
+    <message>
+        <source>Upper Limit</source>
+        <translation>Obere Grenze</translation>
+    </message>
+    <message>
+        <source>Delay (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Grenzverletzungen</translation>
+    </message>
+    <message>
+        <source>Time Above</source>
+        <translation>Zeit darüber</translation>
+    </message>
+    <message>
+        <source>Time Below</source>
+        <translation>Zeit darunter</translation>
+    </message>
+    <message>
+        <source>Longest</source>
+        <translation>Längste</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>Kein Projekt ist geöffnet.</translation>
+    </message>
+    <message>
+        <source>No shown line has limits. Set them in the settings of a line.</source>
+        <translation>Keine angezeigte Linie hat Grenzwerte. Sie werden in den Einstellungen einer Linie gesetzt.</translation>
+    </message>
+    <message>
+        <source>Visible window: %1 to %2</source>
+        <translation>Sichtbarer Ausschnitt: %1 bis %2</translation>
+    </message>
+    <message>
+        <source>_excursions</source>
+        <comment>file name suffix</comment>
+        <translation>_Grenzverletzungen</translation>
+    </message>
+    <message>
+        <source>Export Excursions as CSV</source>
+        <translation>Grenzverletzungen als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>CSV File (*.csv)</source>
+        <translation>CSV-Datei (*.csv)</translation>
+    </message>
+    <message>
+        <source>Trendolyx Error</source>
+        <translation>Trendolyx Fehler</translation>
+    </message>
+    <message>
+        <source>Error while writing file!</source>
+        <translation>Fehler beim Schreiben der Datei!</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Export CSV…</source>
+        <translation>CSV exportieren…</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+</context>
+<context>
     <name>HelpBrowser</name>
     <message>
         <source>Page not found</source>
@@ -168,6 +293,14 @@
     <message>
         <source>Select Color</source>
         <translation>Farbe Einstellen</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>The upper limit must not lie below the lower limit !</source>
+        <translation>Die obere Grenze darf nicht unter der unteren liegen !</translation>
     </message>
 </context>
 <context>
@@ -522,6 +655,86 @@ Zu viele Spalten.</translation>
     <message>
         <source>The file was being written in place and is incomplete; its previous content could not be put back.</source>
         <translation>Die Datei wurde direkt überschrieben und ist unvollständig; ihr vorheriger Inhalt konnte nicht wiederhergestellt werden.</translation>
+    </message>
+    <message>
+        <source>en_GB</source>
+        <comment>the locale of numbers on the printed page</comment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>Extreme</source>
+        <translation>Extremwert</translation>
+    </message>
+    <message>
+        <source>Kind</source>
+        <translation>Art</translation>
+    </message>
+    <message>
+        <source>Begin</source>
+        <translation>Beginn</translation>
+    </message>
+    <message>
+        <source>End</source>
+        <translation>Ende</translation>
+    </message>
+    <message>
+        <source>Duration</source>
+        <translation>Dauer</translation>
+    </message>
+    <message>
+        <source>Time of Extreme</source>
+        <translation>Zeit des Extremwerts</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>über</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>unter</translation>
+    </message>
+    <message>
+        <source>Lower Limit</source>
+        <translation>Untere Grenze</translation>
+    </message>
+    <message>
+        <source>Upper Limit</source>
+        <translation>Obere Grenze</translation>
+    </message>
+    <message>
+        <source>Delay (min)</source>
+        <translation>Verzögerung (min)</translation>
+    </message>
+    <message>
+        <source>Excursions</source>
+        <translation>Grenzverletzungen</translation>
+    </message>
+    <message>
+        <source>Time Above</source>
+        <translation>Zeit darüber</translation>
+    </message>
+    <message>
+        <source>Time Below</source>
+        <translation>Zeit darunter</translation>
+    </message>
+    <message>
+        <source>Longest</source>
+        <translation>Längste</translation>
+    </message>
+    <message>
+        <source>Share</source>
+        <translation>Anteil</translation>
+    </message>
+    <message>
+        <source>none</source>
+        <translation>keine</translation>
+    </message>
+    <message numerus="yes">
+        <source>and %n more</source>
+        <translation>
+            <numerusform>und %n weitere</numerusform>
+            <numerusform>und %n weitere</numerusform>
+        </translation>
     </message>
 </context>
 <context>
@@ -920,6 +1133,30 @@ Zu viele Spalten.</translation>
         <source>Trendolyx - Noname [*]</source>
         <translation>Trendolyx - Unbenannt [*]</translation>
     </message>
+    <message>
+        <source>Show Limits</source>
+        <translation>Grenzwerte anzeigen</translation>
+    </message>
+    <message>
+        <source>Limit lines and the tint beyond them, for lines with limits</source>
+        <translation>Grenzlinien und die Tönung jenseits davon, für Linien mit Grenzwerten</translation>
+    </message>
+    <message>
+        <source>Excursions…</source>
+        <translation>Grenzverletzungen…</translation>
+    </message>
+    <message>
+        <source>When, how long and how far the lines left their limits in the visible window</source>
+        <translation>Wann, wie lange und wie weit die Linien im sichtbaren Ausschnitt ihre Grenzen verlassen haben</translation>
+    </message>
+    <message>
+        <source>Remember Limits by Line Name</source>
+        <translation>Grenzwerte je Linienname merken</translation>
+    </message>
+    <message>
+        <source>A later import of a line with the same name and unit starts with its limits</source>
+        <translation>Ein späterer Import einer Linie mit gleichem Namen und gleicher Einheit beginnt mit ihren Grenzwerten</translation>
+    </message>
 </context>
 <context>
     <name>UpdateClass</name>
@@ -1175,6 +1412,30 @@ Zu viele Spalten.</translation>
     <message>
         <source>Decimals:</source>
         <translation>Dez. Stellen:</translation>
+    </message>
+    <message>
+        <source>Limits</source>
+        <translation>Grenzwerte</translation>
+    </message>
+    <message>
+        <source>Lower limit:</source>
+        <translation>Untere Grenze:</translation>
+    </message>
+    <message>
+        <source>Upper limit:</source>
+        <translation>Obere Grenze:</translation>
+    </message>
+    <message>
+        <source>Alarm delay:</source>
+        <translation>Alarmverzögerung:</translation>
+    </message>
+    <message>
+        <source> min</source>
+        <translation> min</translation>
+    </message>
+    <message>
+        <source>0: every excursion counts</source>
+        <translation>0: jede Grenzverletzung zählt</translation>
     </message>
 </context>
 </TS>

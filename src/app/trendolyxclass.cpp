@@ -77,6 +77,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
     setupMeasure();
+    setupLimits();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -121,6 +122,8 @@ void TrendolyxClass::s_newProject(bool open)
             return;
         chart = new TXChartClass(ui->scrollArea, &projectDir, &importDir, ui->gridSetup);
         chart->showPeaks = ui->actionShowPeaks->isChecked();
+        prepareLimits(chart);
+        limitsFollowDocument();
         connectDocument();
         showTitle(Title::Noname);
         setWindowModified(true);
@@ -162,6 +165,7 @@ void TrendolyxClass::importSampling(FileKind kind, const QString &path)
     QWidget holder; // never shown: the new document's side panel waits here
     auto *doc = new TXChartClass(ui->scrollArea, &projectDir, &importDir, new QGridLayout(&holder));
     doc->showPeaks = ui->actionShowPeaks->isChecked();
+    prepareLimits(doc);
     if (!doc->importSamplingFile(kind, path)) {
         delete doc;
         return;
@@ -190,6 +194,7 @@ void TrendolyxClass::s_openProject(QString *pFile)
     QWidget holder; // never shown: the new document's side panel waits here
     auto *doc = new TXChartClass(ui->scrollArea, &projectDir, &importDir, new QGridLayout(&holder));
     doc->showPeaks = ui->actionShowPeaks->isChecked();
+    prepareLimits(doc);
     if (!doc->openProject(&name)) {
         delete doc;
         return;
@@ -217,6 +222,7 @@ void TrendolyxClass::showDocument(TXChartClass *doc)
     if (chart)
         discardProject();
     chart = doc;
+    limitsFollowDocument();
     chart->placeSetupWidgets(ui->gridSetup);
     connectDocument();
     ui->scrollArea->setWidget(chart);

@@ -9,11 +9,15 @@
 
 #include "chart/core/samplingkind.h"
 #include "update/core/updatesettings.h"
+#include "analysis/core/limitsmemory.h"
+
+#include <QPointer>
 
 namespace Ui {
 class Trendolyx;
 }
 class TXChartClass;
+class ExcursionWindowClass;
 class HelpWindowClass;
 class WebUpdateClass;
 class QTimer;
@@ -139,6 +143,26 @@ private:
     // Zoom Back and the measurement cursors in the View menu (trendolyx_measure.cpp).
     void setupMeasure();
     QList<QAction *> measureActions;
+
+    // "Show Limits", "Excursions…" and "Remember Limits" (trendolyx_limits.cpp).
+public:
+    void readLimitsSettings(QSettings &settings);
+    void writeLimitsSettings(QSettings &settings) const;
+    LimitsMemory &limitsMemory() { return m_limitsMemory; }
+    ExcursionWindowClass *excursionWindow() const;
+
+private:
+    void setupLimits();
+    // A new document takes the limit preferences.
+    void prepareLimits(TXChartClass *doc);
+    // The excursion window follows the document shown.
+    void limitsFollowDocument();
+    LimitsMemory m_limitsMemory;
+    QPointer<ExcursionWindowClass> m_excursionWindow;
+    bool m_limitsShown = true; // read before the action exists
+    QAction *m_showLimits = nullptr;
+    QAction *m_excursions = nullptr;
+    QAction *m_rememberLimits = nullptr;
 
     Ui::Trendolyx *ui;
     QString appDir;

@@ -271,6 +271,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         else
             drawn->addSpline(lineSeries[i], std::move(linePointsOf[i]));
     }
+    addLimits(chart, lineSeries, forPrint);
 
     if (greenArea) {
         // Levels of code + 8192 lie above the top of this hidden axis, so an area
@@ -343,6 +344,7 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
     }
     if (ChartLegend *legend = ChartLegend::of(chart))
         legend->refresh();
+    emit m_windowShown(begin, end);
 }
 
 void TXChartClass::s_enableLine()

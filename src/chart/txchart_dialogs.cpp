@@ -4,6 +4,7 @@
 #include "dialogs/settingsdialogclass.h"
 #include "dialogs/settingssmalldialogclass.h"
 #include "txchartclass.h"
+#include "analysis/core/limitsmemory.h"
 
 #include <QCheckBox>
 #include <QToolButton>
@@ -46,6 +47,9 @@ void TXChartClass::s_setupLine()
     connect(dialog, &SettingsSmallDialogClass::m_showHelp, this, &TXChartClass::s_showHelp);
     if (dialog->exec() == QDialog::Accepted) {
         std::memcpy(&setup, dialog->chartSetup(), sizeof setup);
+        if (limitsMemory)
+            limitsMemory->remember(fieldText(setup.lineName[line], sizeof setup.lineName[line]),
+                fieldText(setup.lineUnit[line], sizeof setup.lineUnit[line]), lineLimits(setup, line));
         showLineState(line);
         buildChart(this, false);
         emit m_projectChanged();

@@ -4,6 +4,7 @@
 #include "ui/dialogseam.h"
 #include "core/safefile.h"
 #include "txchartclass.h"
+#include "analysis/core/limitsmemory.h"
 #include "import/core/binarylogreader.h"
 #include "import/core/drymate.h"
 #include "import/core/drymatecompanions.h"
@@ -184,6 +185,9 @@ TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path
     for (const QString &note : result.notes)
         DialogSeam::warning(dialogParent, result.title, note);
     result.notes.clear();
+    // Lines of a name and unit the user gave limits before start with them.
+    if (limitsMemory)
+        limitsMemory->apply(setup);
     buildChart(this, false);
     m_samplingFile = path;
     const int slash = path.lastIndexOf(QLatin1Char('/'));

@@ -265,6 +265,11 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         }
         parts.rowHeight = std::ceil(table.height() * 1.25);
     }
+    const ExcursionReport limitsReport = excursionReport(setup.viewBegin, setup.viewEnd);
+    const QVector<QStringList> limitRows = limitsSection(limitsReport);
+    const qreal limitRowHeight = std::ceil(text.height() * 1.25);
+    parts.limitRows = limitRows.size();
+    parts.limitRowHeight = limitRowHeight;
     const PagePlan plan = planPage(parts);
 
     // The chart is laid out at half the page resolution, so its fonts and pens
@@ -339,6 +344,7 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         page.drawText(plan.labels[i], Qt::AlignLeft | line | Qt::TextDontClip, labels[i]);
         page.drawText(plan.values[i], Qt::AlignLeft | line | Qt::TextDontClip, items[i].value);
     }
+    printLimits(page, printer, plan.limits, limitRows, limitsReport, textFont, titleFont, limitRowHeight);
 
     page.restore();
     page.end();

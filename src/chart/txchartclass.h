@@ -10,6 +10,8 @@
 #include "core/zoomhistory.h"
 #include "model/taskhost.h"
 #include "chart/core/samplingkind.h"
+#include "analysis/core/excursions.h"
+#include "chart/core/excursionreport.h"
 
 #include <QPointer>
 #include <QString>
@@ -24,6 +26,7 @@ class QPrinter;
 class QImage;
 class QPoint;
 class ToolTipClass;
+class LimitsMemory;
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -252,4 +255,39 @@ private:
     MeasureCursors m_cursors;
     double m_boxStartX = -1; // the chart x where a box zoom began, -1 when none runs
     int m_dragCursor = -1; // 0: A, 1: B is being dragged; -1: none
+
+public:
+    // --- limits and excursions (txchart_limits.cpp) ---
+    // "Show Limits": limit lines and their tints; a preference of the main window.
+    bool showLimits = true;
+    // The main window's memory of limits by line name and unit: an import gives
+    // its lines the limits remembered for them, an accepted line dialog
+    // remembers them. Null (the converter): nothing is remembered.
+    LimitsMemory *limitsMemory = nullptr;
+    // The excursions of the shown lines with limits over beginMs <= t <= endMs.
+    ExcursionReport excursionReport(qint64 beginMs, qint64 endMs) const;
+    // Shows an excursion with a margin on both sides, as a box zoom does (Zoom
+    // Back returns).
+    void zoomToSpan(qint64 beginMs, qint64 endMs);
+
+signals:
+    // The legend was set for a new window: after a build, a pan or a zoom step.
+    void m_windowShown(qint64 beginMs, qint64 endMs);
+
+private:
+    // The limits item of a new chart (lineSeries by line, null for lines not shown).
+    void addLimits(QChart *chart, QLineSeries *const *lineSeries, bool forPrint);
+    // Block figures of the excursions, kept from one window step to the next.
+    mutable ExcursionCache excursionCache;
+
+public:
+    // --- the printed page's limits (txchart_printlimits.cpp) ---
+    // The limits section as rows (head row first); empty when no shown line has limits.
+    QVector<QStringList> limitsSection(const ExcursionReport &report) const;
+    ExcursionWords excursionWords() const;
+
+private:
+    // Draws the section into box and, when there are excursions, a page listing them.
+    void printLimits(QPainter &page, QPrinter *printer, const QRectF &box, const QVector<QStringList> &section,
+        const ExcursionReport &report, const QFont &font, const QFont &titleFont, qreal rowHeight);
 };

@@ -34,6 +34,9 @@ public slots:
     void s_showHelp(QWidget *parent, QString *hName);
 
 private:
+    void loadLimits();
+    LineLimits readLimits() const;
+
     Ui::settingsSmallDialog *ui;
     ChartSetup m_setup;
     ColorButtonClass *m_colorButton;

@@ -49,6 +49,42 @@ static QJsonObject parameterSummary(const ParameterBlock &p)
     return o;
 }
 
+// The limits of line i and its excursions over the visible window.
+static void addLimits(QJsonObject &l, const ExcursionReport &report, int i)
+{
+    const LineExcursions *found = nullptr;
+    for (const LineExcursions &le : report.lines)
+        if (le.line == i)
+            found = &le;
+    QJsonArray excursions;
+    if (!found) {
+        l["limits"] = QJsonValue::Null;
+        l["excursions"] = excursions;
+        l["timeAboveMs"] = 0;
+        l["timeBelowMs"] = 0;
+        return;
+    }
+    const LineLimits &lim = found->limits;
+    QJsonObject limits;
+    limits["lower"] = lim.hasLower ? QJsonValue(lim.lower) : QJsonValue(QJsonValue::Null);
+    limits["upper"] = lim.hasUpper ? QJsonValue(lim.upper) : QJsonValue(QJsonValue::Null);
+    limits["delayMinutes"] = double(lim.delayMinutes);
+    l["limits"] = limits;
+    for (const Excursion &x : found->figures.excursions) {
+        QJsonObject e;
+        e["kind"] = x.kind == ExcursionKind::Above ? QStringLiteral("above") : QStringLiteral("below");
+        e["begin"] = number(x.begin);
+        e["end"] = number(x.end);
+        e["durationMs"] = number(x.durationMs);
+        e["extreme"] = x.extreme;
+        e["extremeTime"] = number(x.extremeTime);
+        excursions.append(e);
+    }
+    l["excursions"] = excursions;
+    l["timeAboveMs"] = number(found->figures.timeAboveMs);
+    l["timeBelowMs"] = number(found->figures.timeBelowMs);
+}
+
 QJsonObject chartSummary(const TXChartClass &doc)
 {
     const ChartSetup &s = doc.setup;
@@ -70,6 +106,7 @@ QJsonObject chartSummary(const TXChartClass &doc)
     o["saveTime"] = number(s.saveTime);
 
     const QStringList legends = shownLegends(doc);
+    const ExcursionReport report = excursionReport(doc, s.viewBegin, s.viewEnd, false);
     int shown = 0;
     QJsonArray lines;
     for (int i = 0; i < qBound(0, int(s.lineCount), kLineCount); ++i) {
@@ -89,6 +126,7 @@ QJsonObject chartSummary(const TXChartClass &doc)
             l["legend"] = legends.at(shown++);
         else
             l["legend"] = QJsonValue::Null;
+        addLimits(l, report, i);
         lines.append(l);
     }
     o["lines"] = lines;

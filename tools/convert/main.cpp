@@ -18,6 +18,7 @@
 #include <QPixmap>
 #include <QPrinter>
 #include <QRegularExpression>
+#include <cmath>
 #include <cstdio>
 
 namespace
@@ -27,9 +28,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
-                      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
-                      "                         INPUT OUTPUT\n";
+const char kUsage[]
+    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
+      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
+      "                         [--limit NAME=LOW:HIGH[:DELAY]]... INPUT OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
@@ -55,6 +57,10 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  --orientation O  page of a PDF in landscape (default) or portrait\n"
                      "  --window FROM,TO show only this window of the sampling, in local time:\n"
                      "                   2024-10-14T06:00:00,2024-10-14T18:00:00\n"
+                     "  --limit NAME=LOW:HIGH[:DELAY]\n"
+                     "                   limits of the lines named NAME (repeatable): an empty LOW\n"
+                     "                   or HIGH means none, DELAY is the alarm delay in minutes\n"
+                     "                   (default 0); drawn, in the JSON and saved into a .gpx\n"
                      "  --help           show this help\n"
                      "\n"
                      "Every question is printed on stderr as \"question: <text> -> yes|no\".\n"
@@ -71,6 +77,8 @@ struct Options {
     bool window = false;
     qint64 windowBegin = 0;
     qint64 windowEnd = 0;
+    QStringList limitNames; // --limit, in the order given
+    QList<LineLimits> limits;
     QString input;
     QString output;
 };
@@ -160,6 +168,61 @@ QString localTimeText(qint64 ms)
     return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("yyyy-MM-dd'T'HH:mm:ss"));
 }
 
+// "NAME=LOW:HIGH[:DELAY]": an empty LOW or HIGH is no limit on that side.
+bool parseLimit(const QString &spec, QString &name, LineLimits &limits)
+{
+    const int eq = spec.lastIndexOf(QLatin1Char('='));
+    if (eq <= 0)
+        return false;
+    name = spec.left(eq);
+    const QStringList parts = spec.mid(eq + 1).split(QLatin1Char(':'));
+    if (parts.size() < 2 || parts.size() > 3)
+        return false;
+    const auto bound = [](const QString &text, bool &on, double &value) {
+        on = !text.trimmed().isEmpty();
+        if (!on)
+            return true;
+        bool ok = false;
+        value = text.trimmed().toDouble(&ok);
+        return ok && std::isfinite(value);
+    };
+    if (!bound(parts[0], limits.hasLower, limits.lower) || !bound(parts[1], limits.hasUpper, limits.upper))
+        return false;
+    if (parts.size() == 3) {
+        bool ok = false;
+        const uint delay = parts[2].trimmed().toUInt(&ok);
+        if (!ok)
+            return false;
+        limits.delayMinutes = delay;
+    }
+    return !(limits.hasLower && limits.hasUpper && limits.upper < limits.lower);
+}
+
+// Sets the limits given on the command line; false (and the names there are
+// printed) when a name is not a line's.
+bool applyLimits(TXChartClass &doc, const Options &opt)
+{
+    ChartSetup &s = doc.setup;
+    const int n = qBound(0, int(s.lineCount), kLineCount);
+    QStringList names;
+    for (int i = 0; i < n; ++i)
+        names << QStringLiteral("\"%1\"").arg(fieldText(s.lineName[i], sizeof s.lineName[i]));
+    for (int k = 0; k < opt.limitNames.size(); ++k) {
+        bool found = false;
+        for (int i = 0; i < n; ++i)
+            if (fieldText(s.lineName[i], sizeof s.lineName[i]) == opt.limitNames[k]) {
+                setLineLimits(s, i, opt.limits[k]);
+                found = true;
+            }
+        if (!found) {
+            usageError(QStringLiteral("no line is named \"%1\"; the lines are %2")
+                           .arg(opt.limitNames[k], names.join(QStringLiteral(", "))));
+            return false;
+        }
+    }
+    return true;
+}
+
 // Parses the command line; returns -1 to go on, else the exit status.
 int parseArguments(const QStringList &args, Options &opt)
 {
@@ -210,6 +273,18 @@ int parseArguments(const QStringList &args, Options &opt)
             if (opt.windowBegin >= opt.windowEnd)
                 return usageError(QStringLiteral("bad window \"%1\": FROM must come before TO").arg(v));
             opt.window = true;
+        } else if (a == QLatin1String("--limit")) {
+            if (++i >= args.size())
+                return usageError(a + QStringLiteral(" needs a value"));
+            const QString v = args.at(i);
+            QString name;
+            LineLimits limits;
+            if (!parseLimit(v, name, limits))
+                return usageError(QStringLiteral("bad limit \"%1\", expected NAME=LOW:HIGH[:DELAY] with numbers, "
+                                                 "LOW not above HIGH and DELAY in whole minutes")
+                                      .arg(v));
+            opt.limitNames << name;
+            opt.limits << limits;
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             return usageError(QStringLiteral("unknown option %1").arg(a));
         } else {
@@ -333,6 +408,13 @@ int main(int argc, char *argv[])
         err(QStringLiteral("error: ")
             + (loaded.message.isEmpty() ? QStringLiteral("nothing was loaded") : loaded.message));
         return kExitFailed;
+    }
+
+    if (!opt.limits.isEmpty()) {
+        if (!applyLimits(doc, opt))
+            return kExitUsage;
+        if (!opt.window)
+            doc.buildChart(&doc, false);
     }
 
     if (opt.window) {

@@ -75,6 +75,11 @@ PagePlan planPage(const PageParts &parts)
         }
         bottom = top - gap;
     }
+    if (parts.limitRows > 0) {
+        const qreal h = parts.limitRows * parts.limitRowHeight;
+        plan.limits = QRectF(left, bottom - h, width, h);
+        bottom = plan.limits.top() - gap;
+    }
     if (!parts.key.isEmpty()) {
         QVector<QRectF> entries;
         const LegendLayout l = layoutLegend(parts.key, true, width, 2 * line);

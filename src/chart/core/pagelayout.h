@@ -25,6 +25,10 @@ struct PageParts {
     qreal labelWidth = 0;
     qreal valueWidth = 0;
     qreal rowHeight = 0;
+    // Limits section: rows of the table of limits (its head row included),
+    // each limitRowHeight high; none when limitRows is 0.
+    int limitRows = 0;
+    qreal limitRowHeight = 0;
 };
 
 struct PagePlan {
@@ -36,6 +40,7 @@ struct PagePlan {
     // Parameter table item i: its label and value boxes.
     QVector<QRectF> labels;
     QVector<QRectF> values;
+    QRectF limits; // the limits section, the page's width; empty when there is none
 };
 
 // The margins around everything: left and right, top, bottom.

@@ -139,3 +139,8 @@ int shownLineCount(const ChartSetup &s)
             ++c;
     return c;
 }
+
+bool limitsInOrder(const LineLimits &limits)
+{
+    return !(limits.hasLower && limits.hasUpper && limits.upper < limits.lower);
+}

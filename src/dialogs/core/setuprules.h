@@ -67,3 +67,7 @@ int sharedColumnWidth(int w, int n);
 
 // Number of shown lines among the lines in use.
 int shownLineCount(const ChartSetup &setup);
+
+// False when both limits are on and the upper one lies below the lower one
+// (equal limits are allowed: every value but that one is an excursion).
+bool limitsInOrder(const LineLimits &limits);
