@@ -77,6 +77,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
     setupMeasure();
+    setupJoin();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -110,6 +111,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
         a->setEnabled(enabled);
     for (QAction *a : measureActions)
         a->setEnabled(enabled);
+    if (appendAction)
+        appendAction->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }
 
