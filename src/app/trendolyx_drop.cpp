@@ -1,9 +1,9 @@
 // "Show Peaks", the chart exports and files dropped on the window.
+#include "chart/txchartclass.h"
+#include "ui/dialogseam.h"
 #include "chart/core/safefile.h"
 #include "chart/core/samplingkind.h"
-#include "chart/txchartclass.h"
 #include "trendolyxclass.h"
-#include "ui/dialogseam.h"
 #include "ui_Trendolyx.h"
 
 #include <QApplication>

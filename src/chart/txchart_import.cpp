@@ -1,10 +1,10 @@
 // The three importers of the chart document: file dialog, wait cursor and
 // progress window around the readers, then the companion files, the line
 // widgets, the import folder and the chart.
-#include "core/safefile.h"
-#include "core/samplingread.h"
-#include "txchartclass.h"
 #include "ui/dialogseam.h"
+#include "core/safefile.h"
+#include "txchartclass.h"
+#include "core/samplingread.h"
 #include "ui/guitaskhost.h"
 #include "ui/progressdialogclass.h"
 

@@ -8,25 +8,19 @@
 #include <QPrintDialog>
 #include <QPrinter>
 
-namespace DialogSeam
-{
+namespace DialogSeam {
 
 static Script *g_script = nullptr;
 
-void setScript(Script *s)
-{
-    g_script = s;
-}
-Script *script()
-{
-    return g_script;
-}
+void setScript(Script *s) { g_script = s; }
+Script *script() { return g_script; }
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons, QMessageBox::StandardButton defaultButton)
+                                     QMessageBox::StandardButtons buttons,
+                                     QMessageBox::StandardButton defaultButton)
 {
     if (g_script) {
-        g_script->shown.append({ Shown::Question, title, text });
+        g_script->shown.append({Shown::Question, title, text});
         return g_script->answers.isEmpty() ? QMessageBox::No : g_script->answers.takeFirst();
     }
     return QMessageBox::question(parent, title, text, buttons, defaultButton);
@@ -34,7 +28,7 @@ QMessageBox::StandardButton question(QWidget *parent, const QString &title, cons
 
 static void note(Shown::Kind kind, const QString &title, const QString &text)
 {
-    g_script->shown.append({ kind, title, text });
+    g_script->shown.append({kind, title, text});
 }
 
 void information(QWidget *parent, const QString &title, const QString &text)
@@ -60,7 +54,7 @@ void critical(QWidget *parent, const QString &title, const QString &text)
 
 static QString scriptedName(Shown::Kind kind, const QString &caption, const QString &filter)
 {
-    g_script->shown.append({ kind, caption, filter });
+    g_script->shown.append({kind, caption, filter});
     return g_script->fileNames.isEmpty() ? QString() : g_script->fileNames.takeFirst();
 }
 
@@ -71,8 +65,7 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
-QStringList getOpenFileNames(
-    QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
 {
     if (g_script) {
         const QString names = scriptedName(Shown::OpenFile, caption, filter);
@@ -82,7 +75,7 @@ QStringList getOpenFileNames(
 }
 
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
-    const QString &defaultSuffix)
+                        const QString &defaultSuffix)
 {
     if (g_script) {
         QString name = scriptedName(Shown::SaveFile, caption, filter);
@@ -109,7 +102,7 @@ QSize getImageSize(QWidget *parent, const QString &title, QSize initial)
 {
     if (g_script) {
         g_script->shown.append(
-            { Shown::ImageSize, title, QStringLiteral("%1x%2").arg(initial.width()).arg(initial.height()) });
+            {Shown::ImageSize, title, QStringLiteral("%1x%2").arg(initial.width()).arg(initial.height())});
         return g_script->sizes.isEmpty() ? QSize() : g_script->sizes.takeFirst();
     }
     ImageSizeDialogClass dialog(parent, title, initial);
@@ -121,8 +114,7 @@ bool execPrintDialog(QPrintDialog *dialog)
     if (!g_script)
         return dialog->exec() == QDialog::Accepted;
     const bool selection = dialog->testOption(QAbstractPrintDialog::PrintSelection);
-    g_script->shown.append(
-        { Shown::Print, dialog->windowTitle(), selection ? QStringLiteral("selection") : QString() });
+    g_script->shown.append({Shown::Print, dialog->windowTitle(), selection ? QStringLiteral("selection") : QString()});
     const bool accepted = !g_script->answers.isEmpty() && g_script->answers.takeFirst() == QMessageBox::Yes;
     if (accepted && !g_script->fileNames.isEmpty()) {
         QPrinter *printer = dialog->printer();
@@ -136,7 +128,7 @@ bool execPrintDialog(QPrintDialog *dialog)
 QColor getColor(const QColor &initial, QWidget *parent, const QString &title)
 {
     if (g_script) {
-        g_script->shown.append({ Shown::Color, title, initial.name() });
+        g_script->shown.append({Shown::Color, title, initial.name()});
         return g_script->colors.isEmpty() ? QColor() : g_script->colors.takeFirst();
     }
     return QColorDialog::getColor(initial, parent, title);

@@ -11,22 +11,22 @@
 
 class QPrintDialog;
 
-namespace DialogSeam
-{
+namespace DialogSeam {
 
-struct Shown {
+struct Shown
+{
     enum Kind { Question, Information, Warning, Critical, OpenFile, SaveFile, Print, Color, ImageSize };
     Kind kind;
     QString title; // caption for file and colour dialogs
-    QString text; // filter for file dialogs, initial colour (#rrggbb) for colour dialogs, "WxH" offered for
-                  // image sizes
+    QString text;  // filter for file dialogs, initial colour (#rrggbb) for colour dialogs, "WxH" offered for image sizes
 };
 
 // While a script is installed nothing is shown: questions take the next answer
 // (No when none is left), file dialogs the next file name (empty when none is left),
 // colour dialogs the next colour (an invalid colour, as on Cancel, when none is left),
 // image size questions the next size (cancelled when none is left).
-struct Script {
+struct Script
+{
     QList<QMessageBox::StandardButton> answers;
     QStringList fileNames;
     QList<QColor> colors;
@@ -38,20 +38,19 @@ void setScript(Script *script); // nullptr: real dialogs again
 Script *script();
 
 QMessageBox::StandardButton question(QWidget *parent, const QString &title, const QString &text,
-    QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
-    QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
+                                     QMessageBox::StandardButtons buttons = QMessageBox::Yes | QMessageBox::No,
+                                     QMessageBox::StandardButton defaultButton = QMessageBox::NoButton);
 void information(QWidget *parent, const QString &title, const QString &text);
 void warning(QWidget *parent, const QString &title, const QString &text);
 void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 // Several files at once; a script's next file name holds them separated by "\n".
-QStringList getOpenFileNames(
-    QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 // defaultSuffix (without the dot) is added to a name typed without a suffix,
 // as the dialog does it; a script's names get it the same way.
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
-    const QString &defaultSuffix = QString());
+                        const QString &defaultSuffix = QString());
 
 // Asks for the pixel size of an image, offering `initial`; an empty size when cancelled.
 QSize getImageSize(QWidget *parent, const QString &title, QSize initial);

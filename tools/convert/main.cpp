@@ -2,11 +2,11 @@
 // a PNG chart or a JSON summary without a window, for users with many memory
 // cards. Everything is done by the chart document of the program itself: its
 // importers, its project reader and writer, its chart builder and its printer.
-#include "chart/core/samplingkind.h"
+#include "ui/dialogseam.h"
+#include "model/taskhost.h"
 #include "chart/txchartclass.h"
 #include "chartsummary.h"
-#include "model/taskhost.h"
-#include "ui/dialogseam.h"
+#include "chart/core/samplingkind.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -26,9 +26,10 @@ constexpr int kExitOk = 0;
 constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
-const char kUsage[] = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
-                      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
-                      "                         INPUT... OUTPUT\n";
+const char kUsage[]
+    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
+      "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
+      "                         INPUT... OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
@@ -206,9 +207,10 @@ int parseArguments(const QStringList &args, Options &opt)
             const QStringList parts = v.split(QLatin1Char(','));
             if (parts.size() != 2 || !parseLocalTime(parts.at(0).trimmed(), opt.windowBegin)
                 || !parseLocalTime(parts.at(1).trimmed(), opt.windowEnd))
-                return usageError(QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
-                                                 "2024-10-14T06:00:00,2024-10-14T18:00:00")
-                                      .arg(v));
+                return usageError(
+                    QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
+                                   "2024-10-14T06:00:00,2024-10-14T18:00:00")
+                        .arg(v));
             if (opt.windowBegin >= opt.windowEnd)
                 return usageError(QStringLiteral("bad window \"%1\": FROM must come before TO").arg(v));
             opt.window = true;
@@ -268,9 +270,8 @@ bool joinInputs(TXChartClass &doc, const Options &opt, TaskHost &host, ReportSho
     if (!joined.ok()) {
         const QString name = report.failedIndex >= 0 ? files.at(report.failedIndex).path : opt.joined.first();
         err(QStringLiteral("error: %1: %2")
-                .arg(name,
-                    joined.message.isEmpty() ? QStringLiteral("not joined: a question was answered No")
-                                             : joined.message));
+                .arg(name, joined.message.isEmpty() ? QStringLiteral("not joined: a question was answered No")
+                                                   : joined.message));
         return false;
     }
     for (const QString &line : report.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
