@@ -352,6 +352,31 @@ void TestJoin::autumnNight()
     checkConsistent(project);
     for (int k = 0; k < 240; ++k)
         QCOMPARE(project.lineData[0]->time[k], change + (k - 120) * kMinute);
+
+    // The same through Zelmatic CSVs in local time, whose second pass of 02:xx
+    // reads as such because the file went through the first one.
+    QTemporaryDir dir;
+    const auto csv = [&](const QString &name, qint64 from, qint64 to) {
+        QByteArray text = "Keller\nZeit;A\n";
+        for (qint64 t = from; t <= to; t += 5 * kMinute)
+            text += QDateTime::fromMSecsSinceEpoch(t)
+                        .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"))
+                        .toLatin1()
+                + ";" + QByteArray::number((t - change) / kMinute) + "\n";
+        writeFile(dir.filePath(name), text);
+    };
+    csv(QStringLiteral("p.csv"), change - 120 * kMinute, change + 55 * kMinute); // to 02:55 winter time
+    csv(QStringLiteral("a.csv"), change - 30 * kMinute, change + 120 * kMinute); // from 02:30 summer time
+    ChartData fromCsv, laterCsv;
+    QVERIFY(SamplingRead::read(FileKind::ZelmaticCsv, dir.filePath("p.csv"), fromCsv, host).ok());
+    QVERIFY(SamplingRead::read(FileKind::ZelmaticCsv, dir.filePath("a.csv"), laterCsv, host).ok());
+    QVERIFY(JoinSampling::join(fromCsv, laterCsv, host, &summary).ok());
+    QCOMPARE(summary.gapRows, 0);
+    QCOMPARE(summary.overlapped, 18);
+    QCOMPARE(fromCsv.lineData[0]->count, 49);
+    checkConsistent(fromCsv);
+    for (int k = 0; k < 49; ++k)
+        QCOMPARE(fromCsv.lineData[0]->value[k], double((fromCsv.lineData[0]->time[k] - change) / kMinute));
 }
 
 void TestJoin::dryMate_data()
