@@ -3,6 +3,7 @@
 // and the converter with several inputs.
 #include "analysis/core/joinsampling.h"
 #include "app/trendolyxclass.h"
+#include "chart/core/chartreduction.h"
 #include "chart/core/samplingread.h"
 #include "chart/txchartclass.h"
 #include "import/importdialogclass.h"
@@ -138,6 +139,8 @@ private slots:
     void autumnNight();
     void dryMate_data();
     void dryMate();
+    void chartBreaks_data();
+    void chartBreaks();
     void logWithCsv();
     void savedAndReopened();
     void appendFromMenu();
@@ -421,6 +424,34 @@ void TestJoin::dryMate()
                                     : DryMateState::NoData;
         QCOMPARE(project.stateLog->code[k], expected);
     }
+}
+
+void TestJoin::chartBreaks_data()
+{
+    QTest::addColumn<QList<int>>("minutes"); // times of the reduced groups; negative: a missing group there
+    QTest::addColumn<int>("interval");
+    QTest::addColumn<QList<int>>("breaks");
+    QTest::newRow("the gap row of a join") << QList<int> { 0, 1, 2, -3, 900, 901 } << 60 << QList<int> { 3 };
+    QTest::newRow("a sampling's own gap records")
+        << QList<int> { 0, 1, -2, -3, -4, -5, 6, 7 } << 60 << QList<int> {};
+    QTest::newRow("a jump without a missing row") << QList<int> { 0, 1, 900, 901 } << 60 << QList<int> {};
+    QTest::newRow("no interval") << QList<int> { 0, 1, -2, 900 } << 0 << QList<int> {};
+    QTest::newRow("missing at the ends") << QList<int> { -1, 2, 3, -900 } << 60 << QList<int> {};
+}
+
+void TestJoin::chartBreaks()
+{
+    QFETCH(QList<int>, minutes);
+    QFETCH(int, interval);
+    QFETCH(QList<int>, breaks);
+    ChartData d;
+    LineData &work = *d.workLine;
+    work.count = minutes.size();
+    for (int j = 0; j < minutes.size(); ++j) {
+        work.time[j] = std::abs(minutes[j]) * kMinute;
+        work.value[j] = minutes[j] < 0 ? kMissingValue : 1.0;
+    }
+    QCOMPARE(lineBreaks(work, 1, interval).toList(), breaks);
 }
 
 void TestJoin::logWithCsv()
