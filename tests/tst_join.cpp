@@ -260,6 +260,12 @@ void TestJoin::lines()
     fill(appended, appendedLines, t0 + 5 * kMinute, 10, t0);
     appended.setup.lineDecimals[0] = 3;
     appended.setup.axisMax[0] = 55;
+    LineLimits limits;
+    limits.hasUpper = true;
+    limits.upper = 30;
+    setLineLimits(project.setup, 0, limits); // the project's own, kept
+    if (projectLines.size() < kLineCount)
+        setLineLimits(project.setup, projectLines.size(), limits); // a slot without a line: not handed on
     JoinSampling::copyData(project, before);
     ScriptedHost host({ answer });
     JoinSampling::Summary summary;
@@ -277,6 +283,9 @@ void TestJoin::lines()
     QVERIFY2(
         JoinSampling::summaryText(summary).contains(told), qPrintable(JoinSampling::summaryText(summary)));
     QCOMPARE(project.setup.lineCount, joinedLines.size());
+    QCOMPARE(lineLimits(project.setup, 0), limits);
+    if (joinedLines.size() > projectLines.size())
+        QVERIFY(!lineLimits(project.setup, projectLines.size()).any());
     for (int i = 0; i < joinedLines.size(); ++i)
         QCOMPARE(fieldText(project.setup.lineName[i], 32), joinedLines[i]);
     checkConsistent(project);

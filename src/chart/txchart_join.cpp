@@ -9,7 +9,6 @@
 #include "ui/progressdialogclass.h"
 
 #include <QApplication>
-#include <QCheckBox>
 #include <QFileInfo>
 #include <algorithm>
 #include <memory>

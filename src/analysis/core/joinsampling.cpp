@@ -295,6 +295,10 @@ TaskResult join(ChartData &project, const ChartData &appended, TaskHost &host, S
         s.lineDecimals[k] = as.lineDecimals[src];
         s.axisMin[k] = as.axisMin[src];
         s.axisMax[k] = as.axisMax[src];
+        // The limits block stays the project's; a slot that once held another
+        // line must not hand its limits to the new one.
+        if (lineLimits(s, k).any())
+            setLineLimits(s, k, LineLimits());
     }
     s.lineCount = joinedLines;
     s.logStart = s.rangeBegin = s.viewBegin = times[0];
