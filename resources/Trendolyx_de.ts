@@ -254,6 +254,61 @@
     </message>
 </context>
 <context>
+    <name>JoinSampling</name>
+    <message>
+        <source>The sampling has no line of the project (lines are matched by name and unit): nothing was appended.</source>
+        <translation>Die Aufzeichnung hat keine Linie des Projekts (Linien werden nach Name und Einheit zugeordnet): nichts wurde angefügt.</translation>
+    </message>
+    <message>
+        <source>Trendolyx Error</source>
+        <translation>Trendolyx Fehler</translation>
+    </message>
+    <message>
+        <source>The joined sampling has %1 rows, more than the %2 a line can hold. Keep the newest %2 rows (the oldest %3 are dropped)?</source>
+        <translation>Die zusammengefügte Aufzeichnung hat %1 Zeilen, mehr als die %2, die eine Linie fassen kann. Die neuesten %2 Zeilen behalten (die ältesten %3 entfallen)?</translation>
+    </message>
+    <message>
+        <source>The appended sampling has lines that the project lacks: %1. Add them to the project?</source>
+        <translation>Die angefügte Aufzeichnung hat Linien, die dem Projekt fehlen: %1. Dem Projekt hinzufügen?</translation>
+    </message>
+    <message>
+        <source>No rows were added: the project already holds all %1 rows of the sampling.</source>
+        <translation>Keine Zeilen angefügt: Das Projekt enthält bereits alle %1 Zeilen der Aufzeichnung.</translation>
+    </message>
+    <message>
+        <source>%1 rows were added, %2 rows were already in the project.</source>
+        <translation>%1 Zeilen wurden angefügt, %2 Zeilen waren bereits im Projekt.</translation>
+    </message>
+    <message>
+        <source>The chart breaks where the samplings lie more than three sample intervals apart.</source>
+        <translation>Wo die Aufzeichnungen mehr als drei Messintervalle auseinanderliegen, ist das Diagramm unterbrochen.</translation>
+    </message>
+    <message>
+        <source>The oldest %1 rows were dropped to stay within %2 rows.</source>
+        <translation>Die ältesten %1 Zeilen sind entfallen, um innerhalb von %2 Zeilen zu bleiben.</translation>
+    </message>
+    <message>
+        <source>Lines added: %1.</source>
+        <translation>Hinzugefügte Linien: %1.</translation>
+    </message>
+    <message>
+        <source>Lines left out: %1.</source>
+        <translation>Weggelassene Linien: %1.</translation>
+    </message>
+    <message>
+        <source>Lines left out because a project holds 16 lines at most: %1.</source>
+        <translation>Weggelassen, weil ein Projekt höchstens 16 Linien hat: %1.</translation>
+    </message>
+    <message>
+        <source>The dryMate parameters are now those of the newer sampling (the controller&apos;s current settings).</source>
+        <translation>Die dryMate Parameter sind jetzt die der neueren Aufzeichnung (die aktuellen Einstellungen der Steuerung).</translation>
+    </message>
+    <message>
+        <source>The appended sampling was recorded every %1 s: its rows keep their own times, the project keeps its sample interval.</source>
+        <translation>Die angefügte Aufzeichnung wurde alle %1 s aufgezeichnet: Ihre Zeilen behalten ihre Zeiten, das Projekt behält sein Messintervall.</translation>
+    </message>
+</context>
+<context>
     <name>Latin1Validator</name>
     <message>
         <source>Only Western European (Latin-1) characters can be stored here, not %1</source>
@@ -736,6 +791,18 @@ Zu viele Spalten.</translation>
             <numerusform>und %n weitere</numerusform>
         </translation>
     </message>
+    <message>
+        <source>Appending Sampling Data...</source>
+        <translation>Aufzeichnung wird angefügt...</translation>
+    </message>
+    <message>
+        <source>Joining Samplings</source>
+        <translation>Aufzeichnungen zusammenfügen</translation>
+    </message>
+    <message>
+        <source>Append Sampling</source>
+        <translation>Aufzeichnung anfügen</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
@@ -1156,6 +1223,14 @@ Zu viele Spalten.</translation>
     <message>
         <source>A later import of a line with the same name and unit starts with its limits</source>
         <translation>Ein späterer Import einer Linie mit gleichem Namen und gleicher Einheit beginnt mit ihren Grenzwerten</translation>
+    </message>
+    <message>
+        <source>Append Sampling…</source>
+        <translation>Aufzeichnung anfügen…</translation>
+    </message>
+    <message>
+        <source>Joins further readouts of the controller into this project, in time order</source>
+        <translation>Fügt weitere Auslesungen der Steuerung zeitlich geordnet in dieses Projekt ein</translation>
     </message>
 </context>
 <context>

@@ -133,7 +133,7 @@ void TestConvert::usage_data()
     QTest::newRow("help") << QStringList { "--help" } << 0;
     QTest::newRow("no arguments") << QStringList {} << 2;
     QTest::newRow("one file") << QStringList { "a.csv" } << 2;
-    QTest::newRow("three files") << QStringList { "a.csv", "b.json", "c.json" } << 2;
+    QTest::newRow("three files, unknown output") << QStringList { "a.csv", "b.csv", "c.txt" } << 2;
     QTest::newRow("unknown option") << QStringList { "--quiet", "a.csv", "b.json" } << 2;
     QTest::newRow("unknown format") << QStringList { "--format", "xls", "a.csv", "b.json" } << 2;
     QTest::newRow("format without value") << QStringList { "a.csv", "b.json", "--format" } << 2;

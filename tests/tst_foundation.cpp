@@ -593,7 +593,7 @@ void TestFoundation::drops()
     TrendolyxClass w(&dir);
     ScriptedDialogs dialogs;
     dialogs.script.answers << QMessageBox::Yes << QMessageBox::Yes; // the companion files
-    QVERIFY(drop(w, { url, QUrl::fromLocalFile(examples + QStringLiteral("demo.gpx")) }));
+    QVERIFY(drop(w, { url }));
 
     if (lines == 0) {
         QVERIFY(!w.document());

@@ -64,13 +64,18 @@ void TrendolyxClass::dropEvent(QDropEvent *event)
     if (urls.isEmpty() || dropBusy || QApplication::overrideCursor())
         return;
     event->acceptProposedAction();
-    // A window holds one project: the first file counts. The work waits until the
-    // drop has ended, so the program the file came from is not kept waiting by
-    // the questions and the import.
-    const QString path = urls.first().isLocalFile() ? urls.first().toLocalFile() : QString();
+    // The work waits until the drop has ended, so the program the files came
+    // from is not kept waiting by the questions and the import. One file is
+    // opened or imported; several are joined into one project.
+    QStringList paths;
+    for (const QUrl &url : urls)
+        paths << (url.isLocalFile() ? url.toLocalFile() : QString());
     dropBusy = true;
-    QTimer::singleShot(0, this, [this, path] {
-        openDroppedFile(path);
+    QTimer::singleShot(0, this, [this, paths] {
+        if (paths.size() == 1)
+            openDroppedFile(paths.first());
+        else
+            openDroppedFiles(paths);
         dropBusy = false;
     });
 }

@@ -78,6 +78,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     setupDropAndExport();
     setupMeasure();
     setupLimits();
+    setupJoin();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -111,6 +112,8 @@ void TrendolyxClass::setProjectActionsEnabled(bool enabled)
         a->setEnabled(enabled);
     for (QAction *a : measureActions)
         a->setEnabled(enabled);
+    if (appendAction)
+        appendAction->setEnabled(enabled);
     ui->buttonData->setEnabled(enabled);
 }
 

@@ -51,6 +51,8 @@ public:
     void writePeaksSetting(QSettings &settings) const;
     // Opens a project or imports a sampling as dropping the file on the window does.
     void openDroppedFile(const QString &localPath);
+    // Joins several dropped files in time order into the open project, or into a new one.
+    void openDroppedFiles(const QStringList &localPaths);
 
     TXChartClass *document() const { return chart; }
     Ui::Trendolyx *form() const { return ui; }
@@ -95,6 +97,7 @@ public slots:
     void s_zoomWidth();
     void s_zoomHeight();
     void s_showPeaks(bool on);
+    void s_appendSampling();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -139,6 +142,10 @@ private:
     void setupDropAndExport();
     void importDroppedSampling(int kind, const QString &path);
     bool dropBusy = false;
+
+    // "Append Sampling…" in the Data menu (trendolyx_join.cpp).
+    void setupJoin();
+    QAction *appendAction = nullptr;
 
     // Zoom Back and the measurement cursors in the View menu (trendolyx_measure.cpp).
     void setupMeasure();

@@ -22,20 +22,20 @@ ChartLines::ChartLines(QChart *chart)
     connect(chart, &QChart::plotAreaChanged, this, &ChartLines::plotAreaChanged);
 }
 
-void ChartLines::addLine(QXYSeries *series, QVector<QPointF> points)
+void ChartLines::addLine(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks)
 {
-    add(series, std::move(points), false);
+    add(series, std::move(points), std::move(breaks), false);
 }
 
-void ChartLines::addSpline(QXYSeries *series, QVector<QPointF> points)
+void ChartLines::addSpline(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks)
 {
-    add(series, std::move(points), true);
+    add(series, std::move(points), std::move(breaks), true);
 }
 
-void ChartLines::add(QXYSeries *series, QVector<QPointF> points, bool spline)
+void ChartLines::add(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, bool spline)
 {
     QVector<QPointF> controls = spline ? splineControls(points) : QVector<QPointF>();
-    m_lines.push_back({ series, std::move(points), std::move(controls) });
+    m_lines.push_back({ series, std::move(points), std::move(controls), std::move(breaks) });
     // A zoom or a drag changes the axes' ranges, which move every point.
     for (QAbstractAxis *axis : series->attachedAxes()) {
         if (auto *value = qobject_cast<QValueAxis *>(axis))
@@ -192,18 +192,28 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
         } else {
             flushLayer(); // keeps the lines in their order
         }
-        // A spline is followed to a quarter of a device pixel.
-        const int count = mapSpan(line, m, span.first, span.count, toLayer ? 0.25 : 0.25 / deviceScale);
-        if (toLayer) {
-            drawThinPolyline(m_layer, m_mapped.data(), count, pen.color().rgb());
-        } else {
-            // Segment by segment, as Qt's own series draw: a pen wider than a
-            // device pixel (a wide line, a scaled or printed chart) would
-            // stroke a polyline as one outline whose thousands of overlaps
-            // take the rasterizer seconds.
-            painter->setPen(pen);
-            for (int k = 1; k < count; ++k)
-                painter->drawLine(m_mapped[k - 1], m_mapped[k]);
+        // Each run between two breaks on its own.
+        const int end = span.first + span.count;
+        for (int from = span.first; from < end;) {
+            int to = from + 1;
+            while (to < end && !line.breaksAt(to))
+                ++to;
+            if (to - from >= 2) {
+                // A spline is followed to a quarter of a device pixel.
+                const int count = mapSpan(line, m, from, to - from, toLayer ? 0.25 : 0.25 / deviceScale);
+                if (toLayer) {
+                    drawThinPolyline(m_layer, m_mapped.data(), count, pen.color().rgb());
+                } else {
+                    // Segment by segment, as Qt's own series draw: a pen wider than a
+                    // device pixel (a wide line, a scaled or printed chart) would
+                    // stroke a polyline as one outline whose thousands of overlaps
+                    // take the rasterizer seconds.
+                    painter->setPen(pen);
+                    for (int k = 1; k < count; ++k)
+                        painter->drawLine(m_mapped[k - 1], m_mapped[k]);
+                }
+            }
+            from = to;
         }
     }
     flushLayer();
@@ -236,6 +246,8 @@ QXYSeries *ChartLines::lineAt(const QPointF &pos) const
         const double right = (pos.x() + reach - m.offset.x()) / m.scale.x();
         const PointSpan span = windowPoints(line.points, left, right);
         for (int k = span.first + 1; k < span.first + span.count; ++k) {
+            if (line.breaksAt(k))
+                continue;
             const QPointF p0 = m.map(line.points[k - 1]), p3 = m.map(line.points[k]);
             if (line.controls.isEmpty()) {
                 if (distanceToSegment(pos, p0, p3) <= reach)

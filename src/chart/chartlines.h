@@ -6,6 +6,7 @@
 #include <QVector>
 #include <QtCharts/QChart>
 #include <QtCharts/QXYSeries>
+#include <algorithm>
 #include <vector>
 
 QT_CHARTS_USE_NAMESPACE
@@ -29,9 +30,10 @@ public:
 
     // Draws points (time in ms, value) with the series' pen through the
     // series' axes. Lines are drawn in the order they are added.
-    void addLine(QXYSeries *series, QVector<QPointF> points);
+    // The line does not run on to the points whose indices breaks holds (sorted).
+    void addLine(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks = {});
     // The same for a spline: the smooth curve through points.
-    void addSpline(QXYSeries *series, QVector<QPointF> points);
+    void addSpline(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks = {});
     // The points drawn for series; empty when it is not one of this item's.
     QVector<QPointF> points(const QXYSeries *series) const;
     // The line drawn under pos (chart coordinates), the one on top when lines
@@ -50,6 +52,11 @@ private:
         QPointer<QXYSeries> series;
         QVector<QPointF> points;
         QVector<QPointF> controls; // a spline's, two per piece; empty for a straight line
+        QVector<int> breaks; // points the line does not run on to
+        bool breaksAt(int k) const
+        {
+            return !breaks.isEmpty() && std::binary_search(breaks.begin(), breaks.end(), k);
+        }
     };
     // Pixel = value * scale + offset, per coordinate, as the series' axes map it now.
     struct Mapping {
@@ -60,7 +67,7 @@ private:
             return QPointF(v.x() * scale.x() + offset.x(), v.y() * scale.y() + offset.y());
         }
     };
-    void add(QXYSeries *series, QVector<QPointF> points, bool spline);
+    void add(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, bool spline);
     bool mapping(const Line &line, Mapping &m) const;
     // Points [first, first + count) of line in pixels through m, a spline's
     // pieces followed within tolerance, into m_mapped; returns how many.

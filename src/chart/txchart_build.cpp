@@ -147,6 +147,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     // Lines and splines are drawn by our own item (see ChartLines); the series
     // keep no points.
     QVector<QPointF> linePointsOf[kLineCount];
+    QVector<int> lineBreaksOf[kLineCount]; // where two joined samplings lie apart
     QLineSeries *lineSeries[kLineCount] = {};
     QLineSeries *firstSeries = nullptr;
     int firstLine = 0;
@@ -170,6 +171,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);
         linePointsOf[i] = linePoints(*workLine);
+        lineBreaksOf[i] = lineBreaks(*workLine, c, setup.sampleInterval);
 
         if (withStates) {
             const BandPoints band = bandPoints(*workLine, *workState);
@@ -267,9 +269,9 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         if (!lineSeries[i])
             continue;
         if (setup.chartType == 1)
-            drawn->addLine(lineSeries[i], std::move(linePointsOf[i]));
+            drawn->addLine(lineSeries[i], std::move(linePointsOf[i]), std::move(lineBreaksOf[i]));
         else
-            drawn->addSpline(lineSeries[i], std::move(linePointsOf[i]));
+            drawn->addSpline(lineSeries[i], std::move(linePointsOf[i]), std::move(lineBreaksOf[i]));
     }
     addLimits(chart, lineSeries, forPrint);
 

@@ -5,11 +5,7 @@
 #include "core/safefile.h"
 #include "txchartclass.h"
 #include "analysis/core/limitsmemory.h"
-#include "import/core/binarylogreader.h"
-#include "import/core/drymate.h"
-#include "import/core/drymatecompanions.h"
-#include "import/core/drymatecsvreader.h"
-#include "import/core/zelmaticcsvreader.h"
+#include "core/samplingread.h"
 #include "ui/guitaskhost.h"
 #include "ui/progressdialogclass.h"
 
@@ -125,61 +121,20 @@ bool TXChartClass::importSampling(SamplingFormat format, const QString &givenPat
 
 TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path, TaskHost &host)
 {
-    // A FIFO or a device would block the read, a folder mislead it.
-    const QString notAFile = SafeFile::notRegularFileReason(path);
-    if (!notAFile.isEmpty())
-        return TaskResult::critical(notAFile, tr("Trendolyx Error"));
-    QFile file(path);
-    if (!file.open(QIODevice::ReadOnly))
-        return TaskResult::critical(tr("Error reading file!"), tr("Trendolyx Error"));
-
-    TaskResult result;
-    switch (format) {
-    case SamplingFormat::BinaryLog: {
-        bool overflowRepaired = false;
-        result = readBinaryLog(file, *this, host, &overflowRepaired);
-        file.close();
-        if (!result.ok())
-            return result;
-        activateLines();
-        if (DryMate::isBinarySetSampling(setup, path)) {
-            const auto companions = DryMate::loadBinaryCompanions(path, *this, host, overflowRepaired);
-            if (companions.kind == DryMate::CompanionOutcome::Failed)
-                return companions.error;
-            if (companions.kind == DryMate::CompanionOutcome::Loaded)
-                activateCompanionLines();
-        }
-        if (setup.flags & kFlagDryMate)
-            DryMate::filterImplausible(*this, DryMate::Source::BinarySet);
-        break;
-    }
-    case SamplingFormat::ZelmaticCsv: {
-        char separator = ';';
-        result = readZelmaticCsv(file, *this, host, &separator);
-        if (!result.ok())
-            return result;
-        activateLines();
-        if (DryMate::isTextSetSampling(setup, path)) {
-            const auto companions = DryMate::loadTextCompanions(path, separator, *this, host);
-            if (companions.kind == DryMate::CompanionOutcome::Failed)
-                return companions.error;
-            if (companions.kind == DryMate::CompanionOutcome::Loaded)
-                activateCompanionLines();
-        }
-        file.close();
-        if (setup.flags & kFlagDryMate)
-            DryMate::filterImplausible(*this, DryMate::Source::TextSet);
-        break;
-    }
-    case SamplingFormat::DryMateCsv:
-        result = readDryMateCsv(file, *this, host);
-        file.close();
-        if (!result.ok())
-            return result;
-        activateLines();
+    FileKind kind = FileKind::ZelmaticCsv;
+    if (format == SamplingFormat::BinaryLog)
+        kind = FileKind::BinaryLog;
+    else if (format == SamplingFormat::DryMateCsv)
+        kind = FileKind::DryMateCsv;
+    bool companions = false;
+    TaskResult result = SamplingRead::read(kind, path, *this, host, &companions);
+    if (!result.ok())
+        return result;
+    activateLines();
+    if (companions)
+        activateCompanionLines();
+    else if (kind == FileKind::DryMateCsv)
         activateDryMate();
-        break;
-    }
     // Lost input is told once the import has succeeded, through the seam, so the
     // converter reports it too.
     for (const QString &note : result.notes)
@@ -195,16 +150,13 @@ TaskResult TXChartClass::loadSampling(SamplingFormat format, const QString &path
     return result;
 }
 
-// The widget side of a loaded companion set; the loader has already given lines
-// 0 to 11 their dryMate names, units and ranges.
+// The widget side of a loaded companion set; the reader has already given lines
+// 0 to 11 their dryMate names, units and ranges and hidden the zone lines.
 void TXChartClass::activateCompanionLines()
 {
-    // The zone lines start hidden. Their record flags are set here and the boxes
-    // follow without signals, which leaves the record as a click would, without
-    // rebuilding the chart once per box.
+    // The boxes follow the record without signals, which leaves it as a click
+    // would, without rebuilding the chart once per box.
     for (int i = 6; i < 12; ++i) {
-        if (i < setup.lineCount)
-            setup.lineFlags[i] &= ~kLineShown;
         const QSignalBlocker blocker(lineCheck[i]);
         lineCheck[i]->setChecked(false);
     }

@@ -194,6 +194,29 @@ protected:
     void changeEvent(QEvent *event) override;
 
 public:
+    // --- joining samplings (txchart_join.cpp) ---
+    struct JoinFile {
+        FileKind kind;
+        QString path;
+    };
+    // What joining did: the message of every join, whether the document changed,
+    // and which file was refused (-1: none).
+    struct JoinReport {
+        QString text;
+        bool changed = false;
+        int failedIndex = -1;
+    };
+    // Reads the files off screen as their imports do and joins them into this
+    // document, oldest first or in the order given; an empty document takes the
+    // first as its sampling. The work is done on a copy: on a refused file (the
+    // report's failedIndex) or a cancel the document stays exactly as it was. On success the lines, the chart and the import folder follow.
+    TaskResult joinSamplings(const QVector<JoinFile> &files, bool oldestFirst, TaskHost &host,
+                             JoinReport *report = nullptr);
+    // The Data menu's "Append Sampling…" and a drop of several files: the same
+    // with the progress window, the message boxes and the modified mark.
+    bool appendSamplings(const QVector<JoinFile> &files);
+
+public:
     // --- exports (txchart_export.cpp) ---
     // The chart as on screen, size pixels large; fonts follow the width.
     QImage chartImage(QSize size);

@@ -65,6 +65,15 @@ QString getOpenFileName(QWidget *parent, const QString &caption, const QString &
     return QFileDialog::getOpenFileName(parent, caption, dir, filter);
 }
 
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter)
+{
+    if (g_script) {
+        const QString names = scriptedName(Shown::OpenFile, caption, filter);
+        return names.isEmpty() ? QStringList() : names.split(QLatin1Char('\n'));
+    }
+    return QFileDialog::getOpenFileNames(parent, caption, dir, filter);
+}
+
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,
                         const QString &defaultSuffix)
 {

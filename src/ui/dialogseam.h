@@ -45,6 +45,8 @@ void warning(QWidget *parent, const QString &title, const QString &text);
 void critical(QWidget *parent, const QString &title, const QString &text);
 
 QString getOpenFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
+// Several files at once; a script's next file name holds them separated by "\n".
+QStringList getOpenFileNames(QWidget *parent, const QString &caption, const QString &dir, const QString &filter);
 // defaultSuffix (without the dot) is added to a name typed without a suffix,
 // as the dialog does it; a script's names get it the same way.
 QString getSaveFileName(QWidget *parent, const QString &caption, const QString &dir, const QString &filter,

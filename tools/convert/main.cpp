@@ -31,7 +31,7 @@ constexpr int kExitUsage = 2;
 const char kUsage[]
     = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
       "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
-      "                         [--limit NAME=LOW:HIGH[:DELAY]]... INPUT OUTPUT\n";
+      "                         [--limit NAME=LOW:HIGH[:DELAY]]... INPUT... OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
@@ -41,6 +41,8 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "a name ending in .log (a log, refused when it lacks the signature), an empty\n"
                      "first line (vis), else a Zelmatic CSV. Samplings are imported as the program\n"
                      "imports them, dryMate companion files and plausibility filter included.\n"
+                     "Several INPUTs are joined in the order given into one project, as \"Append\n"
+                     "Sampling\" joins them; \"keep the newest rows\" is a Yes to --yes.\n"
                      "\n"
                      "OUTPUT is chosen by its extension:\n"
                      "  .gpx   the project file, as \"Save Project\" writes it\n"
@@ -80,6 +82,7 @@ struct Options {
     QStringList limitNames; // --limit, in the order given
     QList<LineLimits> limits;
     QString input;
+    QStringList joined; // further INPUTs, joined into the first
     QString output;
 };
 
@@ -291,10 +294,11 @@ int parseArguments(const QStringList &args, Options &opt)
             files << a;
         }
     }
-    if (files.size() != 2)
+    if (files.size() < 2)
         return usageError(QStringLiteral("expected INPUT and OUTPUT"));
-    opt.input = files.at(0);
-    opt.output = files.at(1);
+    opt.input = files.takeFirst();
+    opt.output = files.takeLast();
+    opt.joined = files;
     return -1;
 }
 
@@ -310,6 +314,43 @@ TaskResult load(TXChartClass &doc, Kind kind, const QString &path, TaskHost &hos
     default:
         return doc.loadZelmaticCsv(path, host);
     }
+}
+
+FileKind fileKindFor(Kind kind)
+{
+    switch (kind) {
+    case Kind::Log:
+        return FileKind::BinaryLog;
+    case Kind::Vis:
+        return FileKind::DryMateCsv;
+    case Kind::Gpx:
+        return FileKind::Project;
+    default:
+        return FileKind::ZelmaticCsv;
+    }
+}
+
+// Joins the further inputs into the document, in the order given; false (and
+// the refused input named) when one is refused or the user's No cancels.
+template <typename ReportShown>
+bool joinInputs(TXChartClass &doc, const Options &opt, TaskHost &host, ReportShown reportShown)
+{
+    QVector<TXChartClass::JoinFile> files;
+    for (const QString &path : opt.joined)
+        files.append({ fileKindFor(opt.format != Kind::Unknown ? opt.format : kindFromContent(path)), path });
+    TXChartClass::JoinReport report;
+    const TaskResult joined = doc.joinSamplings(files, false, host, &report);
+    reportShown();
+    if (!joined.ok()) {
+        const QString name = report.failedIndex >= 0 ? files.at(report.failedIndex).path : opt.joined.first();
+        err(QStringLiteral("error: %1: %2")
+                .arg(name, joined.message.isEmpty() ? QStringLiteral("not joined: a question was answered No")
+                                                   : joined.message));
+        return false;
+    }
+    for (const QString &line : report.text.split(QLatin1Char('\n'), Qt::SkipEmptyParts))
+        err(QStringLiteral("message: ") + line);
+    return true;
 }
 
 bool writePdf(TXChartClass &doc, const QString &path, QPageLayout::Orientation orientation)
@@ -404,11 +445,15 @@ int main(int argc, char *argv[])
 
     const TaskResult loaded = load(doc, kind, opt.input, host);
     reportShown();
+    // With several inputs, an error names the one refused.
+    const QString firstName = opt.joined.isEmpty() ? QString() : opt.input + QStringLiteral(": ");
     if (!loaded.ok()) {
-        err(QStringLiteral("error: ")
+        err(QStringLiteral("error: ") + firstName
             + (loaded.message.isEmpty() ? QStringLiteral("nothing was loaded") : loaded.message));
         return kExitFailed;
     }
+    if (!opt.joined.isEmpty() && !joinInputs(doc, opt, host, reportShown))
+        return kExitFailed;
 
     if (!opt.limits.isEmpty()) {
         if (!applyLimits(doc, opt))

@@ -118,6 +118,32 @@ QVector<QPointF> linePoints(const LineData &work)
     return points;
 }
 
+QVector<int> lineBreaks(const LineData &work, int c, int intervalSeconds)
+{
+    QVector<int> breaks;
+    if (intervalSeconds <= 0)
+        return breaks;
+    const int m = qBound(0, work.count, kMaxSamples);
+    const int64_t interval = int64_t(intervalSeconds) * 1000;
+    const int64_t group = int64_t(qMax(c, 1)) * interval;
+    int points = 0; // points appended so far, as linePoints counts them
+    int skipped = 0; // inner missing groups since the last point
+    int64_t last = 0;
+    for (int j = 0; j < m; ++j) {
+        const bool missing = isMissingSample(work.value[j]);
+        if (missing && j != 0 && j != m - 1) {
+            ++skipped;
+            continue;
+        }
+        if (skipped > 0 && points > 0 && work.time[j] - last > (skipped + 2) * group + 3 * interval)
+            breaks.append(points);
+        skipped = 0;
+        last = work.time[j];
+        ++points;
+    }
+    return breaks;
+}
+
 PointSpan windowPoints(const QVector<QPointF> &points, double begin, double end)
 {
     const int n = points.size();

@@ -52,6 +52,14 @@ int reduceLinePeaks(const LineData &line, int c, int64_t rangeBegin, int64_t ran
 // and the last group, which are drawn at 0 so the line spans the whole window.
 QVector<QPointF> linePoints(const LineData &work);
 
+// Where the points of linePoints(work) break: indices k at which the line does
+// not run on from point k - 1, because inner missing groups lie between them and
+// the two are farther apart than those groups explain: more than (skipped + 2)
+// groups of c samples and three sample intervals more, as where two joined
+// samplings lie apart. A line still runs straight across the gaps a sampling
+// records itself. None without an interval (intervalSeconds <= 0).
+QVector<int> lineBreaks(const LineData &work, int c, int intervalSeconds);
+
 // Points [first, first + count) of a line that draw the time window [begin,
 // end]: those inside it and two neighbours on each side, whose segments cross
 // its edges. All of them when the points are not in time order.
