@@ -77,6 +77,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
     setupMeasure();
+    setupCalcLines();
 
     if (startScreen) {
         startScreen->waitForTimeout();

@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "analysis/core/calcline.h"
 #include "chart/core/samplingkind.h"
 #include "update/core/updatesettings.h"
 
@@ -91,6 +92,7 @@ public slots:
     void s_zoomWidth();
     void s_zoomHeight();
     void s_showPeaks(bool on);
+    void s_addCalcLine();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -139,6 +141,12 @@ private:
     // Zoom Back and the measurement cursors in the View menu (trendolyx_measure.cpp).
     void setupMeasure();
     QList<QAction *> measureActions;
+
+    // "Add Calculated Line…" in the Data menu and the remembered calculations (trendolyx_calc.cpp).
+    void setupCalcLines();
+    static QList<CalcLineSpec> rememberedCalcLines();
+    static void rememberCalcLine(const CalcLineSpec &spec);
+    QAction *calcLineAction = nullptr;
 
     Ui::Trendolyx *ui;
     QString appDir;

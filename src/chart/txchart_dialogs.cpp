@@ -44,11 +44,14 @@ void TXChartClass::s_setupLine()
         return;
     auto *dialog = new SettingsSmallDialogClass(this, &setup, line);
     connect(dialog, &SettingsSmallDialogClass::m_showHelp, this, &TXChartClass::s_showHelp);
-    if (dialog->exec() == QDialog::Accepted) {
+    const int result = dialog->exec();
+    if (result == QDialog::Accepted) {
         std::memcpy(&setup, dialog->chartSetup(), sizeof setup);
         showLineState(line);
         buildChart(this, false);
         emit m_projectChanged();
+    } else if (result == SettingsSmallDialogClass::kRemoveLine) {
+        removeLineAt(line);
     }
     dialog->deleteLater();
 }
