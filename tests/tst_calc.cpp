@@ -285,20 +285,20 @@ void TestCalc::addsLine()
         lo = std::min(lo, l.value[k]);
         hi = std::max(hi, l.value[k]);
     }
-    // Round ends just around the values.
+    // Round ends around the values: twenty round steps, one for each tick.
     QVERIFY(s.axisMin[4] <= lo && s.axisMax[4] >= hi);
-    QCOMPARE(s.axisMin[4], std::floor(s.axisMin[4]));
-    QCOMPARE(s.axisMax[4], std::floor(s.axisMax[4]));
     QVERIFY(s.axisMax[4] - s.axisMin[4] <= 2 * (hi - lo) + 2);
 
-    double a, b;
-    roundAxisRange(2.3, 13.8, &a, &b);
-    QCOMPARE(a, 2.0);
-    QCOMPARE(b, 14.0);
-    roundAxisRange(-0.013, 0.047, &a, &b);
-    QVERIFY(near(a, -0.02, 1e-12) && near(b, 0.05, 1e-12));
-    roundAxisRange(7, 7, &a, &b);
-    QVERIFY(a <= 7 && b > 7);
+    struct Range {
+        double min, max, lower, upper;
+    };
+    for (const Range &r : { Range { 2.73, 11.39, 2.5, 12.5 }, Range { -0.01, 3.89, -0.25, 4.75 },
+             Range { 0, 100, 0, 100 }, Range { -0.013, 0.047, -0.015, 0.085 }, Range { 7, 7, 6.5, 7.5 } }) {
+        double a, b;
+        roundAxisRange(r.min, r.max, &a, &b);
+        QVERIFY2(near(a, r.lower, 1e-9) && near(b, r.upper, 1e-9),
+            qPrintable(QStringLiteral("%1 %2").arg(a).arg(b)));
+    }
 
     // Five visible axes leave room for a sixth; the line after it is shown without one.
     for (int j = 0; j < 5; ++j)

@@ -87,6 +87,7 @@ CalcLineDialogClass::CalcLineDialogClass(
     m_unit->setMaxLength(kCalcUnitLength);
     m_decimals->setRange(0, 6);
     m_hint->setWordWrap(true);
+    m_hint->setAlignment(Qt::AlignLeft | Qt::AlignTop);
     m_hint->setStyleSheet(QStringLiteral("color: palette(dark)"));
     m_preview->setTextFormat(Qt::RichText);
     m_preview->setMinimumHeight(m_preview->fontMetrics().lineSpacing() * kPreviewRows + 8);

@@ -13,6 +13,7 @@ namespace
 {
 
 constexpr int kFewSamples = 16;
+constexpr int kAxisSteps = 20; // a value axis has 21 ticks
 
 // The missing-value test of the model, inlined for the loops over whole buffers.
 inline bool missing(double v)
@@ -571,20 +572,25 @@ void roundAxisRange(double minimum, double maximum, double *lower, double *upper
         *upper = 1.0;
         return;
     }
-    double span = maximum - minimum;
-    if (span <= 0.0)
-        span = std::max(std::fabs(minimum) * 0.1, 1.0);
-    const double magnitude = std::pow(10.0, std::floor(std::log10(span / 10.0)));
-    double step = magnitude;
-    for (double f : { 1.0, 2.0, 5.0, 10.0 }) {
-        step = f * magnitude;
-        if (span / step <= 10.0)
-            break;
+    // The chart divides every value axis into kAxisSteps: with a round step
+    // from a round start every tick is a round number.
+    if (minimum == maximum) { // a constant line runs through the middle
+        minimum -= 0.5;
+        maximum += 0.5;
     }
-    *lower = std::floor(minimum / step) * step;
-    *upper = std::ceil(maximum / step) * step;
-    if (*upper <= *lower)
-        *upper = *lower + step;
+    const double span = maximum - minimum;
+    const double decade = std::pow(10.0, std::floor(std::log10(span / kAxisSteps)));
+    for (double d = decade;; d *= 10.0) {
+        for (double m : { 1.0, 2.0, 2.5, 5.0 }) {
+            const double step = m * d;
+            const double from = std::floor(minimum / step) * step;
+            if (from + kAxisSteps * step >= maximum && from + kAxisSteps * step > from) {
+                *lower = from;
+                *upper = from + kAxisSteps * step;
+                return;
+            }
+        }
+    }
 }
 
 int addCalculatedLine(ChartData &doc, const CalcLineSpec &spec, CalcError *error)

@@ -118,8 +118,8 @@ bool checkCalcLine(const ChartData &doc, const CalcLineSpec &spec, CalcError *er
 // error set and nothing changed (a 17th line, a bad name or formula).
 int addCalculatedLine(ChartData &doc, const CalcLineSpec &spec, CalcError *error);
 
-// Axis ends around minimum .. maximum on a round step (1, 2 or 5 times a power
-// of ten, at most ten steps over the span).
+// Axis ends around minimum .. maximum for the chart's 21 ticks: twenty round
+// steps (1, 2, 2.5 or 5 times a power of ten) from a multiple of the step.
 void roundAxisRange(double minimum, double maximum, double *lower, double *upper);
 
 // Removes line `line` of the lines in use: the lines after it move up with all
