@@ -190,6 +190,9 @@ void TestCalc::formulaErrors_data()
         << "mixratio([Temp Innen])" << point << 0 << "\"mixratio\"";
     QTest::newRow("pressure function, four") << "1 + enthalpy(1, 2, 3, 4)" << point << 4 << "\"enthalpy\"";
     QTest::newRow("empty") << "   " << point << -1 << "empty";
+    QTest::newRow("two results") << "[Temp Innen], 2" << point << 12 << "Unexpected \",\" at character 13";
+    QTest::newRow("separator at the end")
+        << "max(1, [Temp Innen],)" << point << 20 << "Unexpected \")\" at character 21";
     QTest::newRow("comma between arguments in German")
         << "dewpoint([Temp Innen], [Feuchte Innen])" << comma << 21 << "Write \";\"";
 }

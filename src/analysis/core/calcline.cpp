@@ -114,10 +114,34 @@ QString tokenAt(const QString &formula, int position)
     return formula.mid(position, std::max(end - position, 1));
 }
 
+// The first "," outside parentheses and names: the parser reads it as a second
+// result, which a line cannot have. -1 when there is none.
+int topLevelComma(const QString &formula)
+{
+    int depth = 0;
+    bool inName = false;
+    for (int i = 0; i < formula.size(); ++i) {
+        const QChar c = formula.at(i);
+        if (c == QLatin1Char('['))
+            inName = true;
+        else if (c == QLatin1Char(']'))
+            inName = false;
+        else if (inName)
+            continue;
+        else if (c == QLatin1Char('('))
+            ++depth;
+        else if (c == QLatin1Char(')'))
+            --depth;
+        else if (c == QLatin1Char(',') && depth <= 0)
+            return i;
+    }
+    return -1;
+}
+
 CalcError parserError(const mu::ParserError &e, const QString &formula)
 {
     CalcError error;
-    error.position = e.GetPos();
+    error.position = std::min(e.GetPos(), int(formula.size()));
     const QString token = QString::fromStdString(e.GetToken());
     switch (e.GetCode()) {
     case mu::ecEMPTY_EXPRESSION:
@@ -162,6 +186,12 @@ CalcError parserError(const mu::ParserError &e, const QString &formula)
     case mu::ecUNEXPECTED_FUN:
     case mu::ecUNEXPECTED_CONDITIONAL:
     case mu::ecMISPLACED_COLON:
+        if (error.position >= formula.size() || tokenAt(formula, error.position).isEmpty()) {
+            error.message = QCoreApplication::translate(
+                "CalcLine", "The formula ends too early: a value or a closing parenthesis is missing.");
+            error.position = formula.size();
+            break;
+        }
         error.message = QCoreApplication::translate("CalcLine", "Unexpected \"%1\" at character %2.")
                             .arg(tokenAt(formula, error.position), at(error.position));
         break;
@@ -317,8 +347,15 @@ bool CalcFormula::compile(const QString &formula, const ChartSetup &setup, CalcE
             const std::string expression = translated.toLatin1().toStdString();
             m_parser->SetExpr(expression);
             m_parser->Eval();
-            m_valid = true;
-            recogniseShape(expression);
+            m_valid = m_parser->GetNumResults() == 1;
+            if (!m_valid) {
+                const int comma = std::max(0, topLevelComma(formula));
+                failure = { QCoreApplication::translate("CalcLine", "Unexpected \"%1\" at character %2.")
+                                .arg(QStringLiteral(","), at(comma)),
+                    comma };
+            }
+            if (m_valid)
+                recogniseShape(expression);
         } catch (const mu::ParserError &e) {
             failure = parserError(e, formula);
         }
