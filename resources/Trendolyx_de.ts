@@ -26,6 +26,200 @@
     </message>
 </context>
 <context>
+    <name>CalcLine</name>
+    <message>
+        <source>The formula is empty.</source>
+        <translation>Die Formel ist leer.</translation>
+    </message>
+    <message>
+        <source>The formula ends too early: a value or a closing parenthesis is missing.</source>
+        <translation>Die Formel endet zu früh: Es fehlt ein Wert oder eine schließende Klammer.</translation>
+    </message>
+    <message>
+        <source>Unexpected &quot;%1&quot; at character %2.</source>
+        <translation>Unerwartetes „%1“ bei Zeichen %2.</translation>
+    </message>
+    <message>
+        <source>Unknown name &quot;%1&quot; at character %2. Lines are written in square brackets, like [Temp Innen].</source>
+        <translation>Unbekannter Name „%1“ bei Zeichen %2. Reihen werden in eckigen Klammern geschrieben, etwa [Temp Innen].</translation>
+    </message>
+    <message>
+        <source>Wrong number of arguments for &quot;%1&quot; at character %2.</source>
+        <translation>Falsche Anzahl Argumente für „%1“ bei Zeichen %2.</translation>
+    </message>
+    <message>
+        <source>The formula cannot be read at character %1.</source>
+        <translation>Die Formel ist bei Zeichen %1 nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>The formula cannot be read.</source>
+        <translation>Die Formel ist nicht lesbar.</translation>
+    </message>
+    <message>
+        <source>Write &quot;;&quot; between the arguments of a function (character %1): &quot;,&quot; is the decimal comma.</source>
+        <translation>Zwischen die Argumente einer Funktion gehört „;“ (Zeichen %1): „,“ ist das Dezimalkomma.</translation>
+    </message>
+    <message>
+        <source>A &quot;]&quot; without its &quot;[&quot; at character %1.</source>
+        <translation>Ein „]“ ohne sein „[“ bei Zeichen %1.</translation>
+    </message>
+    <message>
+        <source>The line name at character %1 has no closing &quot;]&quot;.</source>
+        <translation>Dem Reihennamen bei Zeichen %1 fehlt das schließende „]“.</translation>
+    </message>
+    <message>
+        <source>A line name is missing between the brackets at character %1.</source>
+        <translation>Zwischen den Klammern bei Zeichen %1 fehlt ein Reihenname.</translation>
+    </message>
+    <message>
+        <source>The project has no line &quot;%1&quot; (character %2).</source>
+        <translation>Das Projekt hat keine Reihe „%1“ (Zeichen %2).</translation>
+    </message>
+    <message>
+        <source>The new line needs a name.</source>
+        <translation>Die neue Reihe braucht einen Namen.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; is longer than %2 characters.</source>
+        <translation>Der Name „%1“ ist länger als %2 Zeichen.</translation>
+    </message>
+    <message>
+        <source>The name &quot;%1&quot; holds characters that a project cannot store.</source>
+        <translation>Der Name „%1“ enthält Zeichen, die ein Projekt nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>The project has a line named &quot;%1&quot; already.</source>
+        <translation>Das Projekt hat schon eine Reihe namens „%1“.</translation>
+    </message>
+    <message>
+        <source>The project holds %1 lines, the most it can. Remove a line first (its line settings: &quot;Remove Line&quot;).</source>
+        <translation>Das Projekt hat %1 Reihen, mehr geht nicht. Entfernen Sie zuerst eine Reihe (in ihren Reiheneinstellungen: „Reihe entfernen“).</translation>
+    </message>
+    <message>
+        <source>The unit &quot;%1&quot; is longer than %2 characters or holds characters a project cannot store.</source>
+        <translation>Die Einheit „%1“ ist länger als %2 Zeichen oder enthält Zeichen, die ein Projekt nicht speichern kann.</translation>
+    </message>
+    <message>
+        <source>Decimals must lie between 0 and 6.</source>
+        <translation>Die Dezimalstellen müssen zwischen 0 und 6 liegen.</translation>
+    </message>
+</context>
+<context>
+    <name>CalcLineDialogClass</name>
+    <message>
+        <source>Dew point</source>
+        <translation>Taupunkt</translation>
+    </message>
+    <message>
+        <source>Absolute humidity</source>
+        <translation>Absolute Feuchte</translation>
+    </message>
+    <message>
+        <source>Mixing ratio</source>
+        <translation>Mischungsverhältnis</translation>
+    </message>
+    <message>
+        <source>Enthalpy</source>
+        <translation>Enthalpie</translation>
+    </message>
+    <message>
+        <source>Difference A − B</source>
+        <translation>Differenz A − B</translation>
+    </message>
+    <message>
+        <source>Scaled a · A + b</source>
+        <translation>Skaliert a · A + b</translation>
+    </message>
+    <message>
+        <source>Formula</source>
+        <translation>Formel</translation>
+    </message>
+    <message>
+        <source>Add Calculated Line</source>
+        <translation>Berechnete Reihe hinzufügen</translation>
+    </message>
+    <message>
+        <source>Calculation:</source>
+        <translation>Berechnung:</translation>
+    </message>
+    <message>
+        <source>Factor a:</source>
+        <translation>Faktor a:</translation>
+    </message>
+    <message>
+        <source>Offset b:</source>
+        <translation>Versatz b:</translation>
+    </message>
+    <message>
+        <source>Formula:</source>
+        <translation>Formel:</translation>
+    </message>
+    <message>
+        <source>Lines in square brackets, decimal comma, &quot;;&quot; between arguments: dewpoint([Temp Innen]; [Feuchte Innen]) - 0,5. Functions: dewpoint, abshum, mixratio, enthalpy, min, max, abs.</source>
+        <translation>Reihen in eckigen Klammern, Dezimalkomma, „;“ zwischen den Argumenten: dewpoint([Temp Innen]; [Feuchte Innen]) - 0,5. Funktionen: dewpoint (Taupunkt), abshum (abs. Feuchte), mixratio (Mischungsverhältnis), enthalpy (Enthalpie), min, max, abs.</translation>
+    </message>
+    <message>
+        <source>Lines in square brackets, decimal point, &quot;,&quot; between arguments: dewpoint([Temp Innen], [Feuchte Innen]) - 0.5. Functions: dewpoint, abshum, mixratio, enthalpy, min, max, abs.</source>
+        <translation>Reihen in eckigen Klammern, Dezimalpunkt, „,“ zwischen den Argumenten: dewpoint([Temp Innen], [Feuchte Innen]) - 0.5. Funktionen: dewpoint, abshum, mixratio, enthalpy, min, max, abs.</translation>
+    </message>
+    <message>
+        <source>Name:</source>
+        <translation>Name:</translation>
+    </message>
+    <message>
+        <source>Unit:</source>
+        <translation>Einheit:</translation>
+    </message>
+    <message>
+        <source>Decimals:</source>
+        <translation>Dez. Stellen:</translation>
+    </message>
+    <message>
+        <source>Preview:</source>
+        <translation>Vorschau:</translation>
+    </message>
+    <message>
+        <source>Temperature:</source>
+        <translation>Temperatur:</translation>
+    </message>
+    <message>
+        <source>Line A:</source>
+        <translation>Reihe A:</translation>
+    </message>
+    <message>
+        <source>Rel. humidity:</source>
+        <translation>Rel. Feuchte:</translation>
+    </message>
+    <message>
+        <source>Line B:</source>
+        <translation>Reihe B:</translation>
+    </message>
+    <message>
+        <source>Abs. humidity</source>
+        <translation>abs. Feuchte</translation>
+    </message>
+    <message>
+        <source>Difference</source>
+        <translation>Differenz</translation>
+    </message>
+    <message>
+        <source>Scaled</source>
+        <translation>Skaliert</translation>
+    </message>
+    <message>
+        <source>no value</source>
+        <translation>kein Wert</translation>
+    </message>
+    <message>
+        <source>The inputs hold no samples.</source>
+        <translation>Die Eingänge haben keine Messwerte.</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+</context>
+<context>
     <name>ChooseDialogClass</name>
     <message>
         <source>Creating Table...</source>
@@ -356,6 +550,18 @@
     <message>
         <source>The upper limit must not lie below the lower limit !</source>
         <translation>Die obere Grenze darf nicht unter der unteren liegen !</translation>
+    </message>
+    <message>
+        <source>Remove Line</source>
+        <translation>Reihe entfernen</translation>
+    </message>
+    <message>
+        <source>Trendolyx</source>
+        <translation>Trendolyx</translation>
+    </message>
+    <message>
+        <source>Remove the line &quot;%1&quot; and its values from the project? The lines after it move up.</source>
+        <translation>Die Reihe „%1“ mit ihren Werten aus dem Projekt entfernen? Die Reihen danach rücken auf.</translation>
     </message>
 </context>
 <context>
@@ -1231,6 +1437,18 @@ Zu viele Spalten.</translation>
     <message>
         <source>Joins further readouts of the controller into this project, in time order</source>
         <translation>Fügt weitere Auslesungen der Steuerung zeitlich geordnet in dieses Projekt ein</translation>
+    </message>
+    <message>
+        <source>Add Calculated Line…</source>
+        <translation>Berechnete Reihe hinzufügen…</translation>
+    </message>
+    <message>
+        <source>Error</source>
+        <translation>Fehler</translation>
+    </message>
+    <message>
+        <source>The project holds %1 lines, the most it can. Remove a line first (its line settings: &quot;Remove Line&quot;).</source>
+        <translation>Das Projekt hat %1 Reihen, mehr geht nicht. Entfernen Sie zuerst eine Reihe (in ihren Reiheneinstellungen: „Reihe entfernen“).</translation>
     </message>
 </context>
 <context>

@@ -2,6 +2,7 @@
 // small fixtures: each format to a project and a summary, refused inputs, the
 // answers to the import's questions, legend texts, the PDF page and the PNG,
 // a project save killed at many moments and two saves of one project at once.
+#include "analysis/core/psychro.h"
 #include "chart/core/projectfile.h"
 #include "chart/core/safefile.h"
 #include "importfixtures.h"
@@ -108,6 +109,9 @@ private slots:
     void savedOver();
     void plantedLink_data();
     void plantedLink();
+    void calcLines();
+    void calcRefused_data();
+    void calcRefused();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -916,6 +920,81 @@ void TestConvert::concurrentSaves()
                 : saved == contents[0] || saved == contents[1]);
         QCOMPARE(QDir(m_dir->path()).entryList(QDir::Files | QDir::Hidden, QDir::Name), mine);
     }
+}
+
+// Calculated lines on the demo: the values are the humidity functions' of the
+// inputs' samples, unit and decimals as suggested or as given, in the order given.
+void TestConvert::calcLines()
+{
+    const Run r = convert({ "--calc", "Taupunkt Innen=dewpoint([Temp Innen], [rel. Feuchte Innen])", "--calc",
+        "Diff abs. Feuchte=abshum([Temp Innen], [rel. Feuchte Innen]) - abshum([Temp Aussen], [rel. Feuchte "
+        "Aussen])",
+        "--calc-decimals", "Diff abs. Feuchte=2", "--calc", "Wand=[Taupunkt Innen] + 1.5", "--calc-unit",
+        QString::fromUtf8("Wand=\u00b0C w"), examples() + "demo.gpx", path("calc.gpx") });
+    QVERIFY2(r.code == 0, qPrintable(r.err));
+    auto d = std::make_unique<ChartData>();
+    FixedAnswerHost host;
+    QVERIFY(ProjectFile::load(path("calc.gpx"), *d, host).ok());
+    const ChartSetup &s = d->setup;
+    QCOMPARE(s.lineCount, 12);
+    QCOMPARE(fieldText(s.lineName[9], 32), QStringLiteral("Taupunkt Innen"));
+    QCOMPARE(fieldText(s.lineUnit[9], 8), QString::fromUtf8("\u00b0C"));
+    QCOMPARE(int(s.lineDecimals[9]), 1);
+    QCOMPARE(fieldText(s.lineUnit[10], 8), QString::fromUtf8("g/m\u00b3"));
+    QCOMPARE(int(s.lineDecimals[10]), 2);
+    QCOMPARE(fieldText(s.lineUnit[11], 8), QString::fromUtf8("\u00b0C w"));
+    QVERIFY(s.lineFlags[9] & kLineShown);
+    const LineData &tIn = *d->lineData[4], &rhIn = *d->lineData[5], &tOut = *d->lineData[1],
+                   &rhOut = *d->lineData[2];
+    QCOMPARE(d->lineData[9]->count, tIn.count);
+    int gaps = 0;
+    for (int k = 0; k < tIn.count; ++k) {
+        const bool missing = isMissingValue(tIn.value[k]) || isMissingValue(rhIn.value[k]);
+        const double dew = Psychro::dewPoint(tIn.value[k], rhIn.value[k]);
+        const double diff = Psychro::absoluteHumidity(tIn.value[k], rhIn.value[k])
+            - Psychro::absoluteHumidity(tOut.value[k], rhOut.value[k]);
+        if (missing || !std::isfinite(dew)) {
+            QVERIFY(isMissingValue(d->lineData[9]->value[k]));
+            ++gaps;
+            continue;
+        }
+        QCOMPARE(d->lineData[9]->value[k], dew);
+        QCOMPARE(d->lineData[9]->time[k], tIn.time[k]);
+        QCOMPARE(d->lineData[11]->value[k], dew + 1.5);
+        if (std::isfinite(diff) && !isMissingValue(tOut.value[k]) && !isMissingValue(rhOut.value[k]))
+            QCOMPARE(d->lineData[10]->value[k], diff);
+    }
+    QVERIFY(gaps < tIn.count / 10);
+}
+
+void TestConvert::calcRefused_data()
+{
+    QTest::addColumn<QStringList>("args");
+    QTest::addColumn<QString>("message");
+    QTest::newRow("no equals sign") << QStringList { "--calc", "Taupunkt" } << "expected NAME=FORMULA";
+    QTest::newRow("unit of no calc") << QStringList { "--calc-unit", "X=g" }
+                                     << "no --calc names the line \"X\"";
+    QTest::newRow("decimals out of range")
+        << QStringList { "--calc", "X=1", "--calc-decimals", "X=7" } << "0 to 6";
+    QTest::newRow("unknown line") << QStringList { "--calc", "X=[Temp Wand] * 2" }
+                                  << "The project has no line \"Temp Wand\" (character 1).";
+    QTest::newRow("syntax, with its place")
+        << QStringList { "--calc", "X=[Temp Innen] * * 2" } << "Unexpected \"*\" at character 16.";
+    QTest::newRow("name in use") << QStringList { "--calc", "temp innen=1" }
+                                 << "named \"Temp Innen\" already";
+    QTest::newRow("German separators")
+        << QStringList { "--calc", "X=dewpoint([Temp Innen]; [rel. Feuchte Innen])" } << "Unexpected";
+}
+
+void TestConvert::calcRefused()
+{
+    QFETCH(QStringList, args);
+    QFETCH(QString, message);
+    const Run r = convert(args + QStringList { examples() + "demo.gpx", path("out.json") });
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains(message), qPrintable(r.err));
+    QVERIFY(r.err.contains("Usage: trendolyx-convert"));
+    QVERIFY(!QFileInfo::exists(path("out.json")));
 }
 
 QTEST_MAIN(TestConvert)

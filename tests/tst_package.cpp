@@ -95,6 +95,7 @@ private slots:
         QTest::newRow("zlib") << "zlib1g" << true;
         QTest::newRow("libdeflate") << "libdeflate0" << true;
         QTest::newRow("OpenSSL") << "libssl3" << true;
+        QTest::newRow("muParser") << "libmuparser2v5" << true;
         // Only the icon renderer of the build links Qt Svg.
         QTest::newRow("not Qt Svg") << "libqt5svg5" << false;
     }

@@ -79,6 +79,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     setupMeasure();
     setupLimits();
     setupJoin();
+    setupCalcLines();
 
     if (startScreen) {
         startScreen->waitForTimeout();

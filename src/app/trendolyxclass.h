@@ -7,6 +7,7 @@
 #include <QStringList>
 #include <QTranslator>
 
+#include "analysis/core/calcline.h"
 #include "chart/core/samplingkind.h"
 #include "update/core/updatesettings.h"
 #include "analysis/core/limitsmemory.h"
@@ -98,6 +99,7 @@ public slots:
     void s_zoomHeight();
     void s_showPeaks(bool on);
     void s_appendSampling();
+    void s_addCalcLine();
 
 protected:
     void changeEvent(QEvent *event) override;
@@ -170,6 +172,11 @@ private:
     QAction *m_showLimits = nullptr;
     QAction *m_excursions = nullptr;
     QAction *m_rememberLimits = nullptr;
+    // "Add Calculated Line…" in the Data menu and the remembered calculations (trendolyx_calc.cpp).
+    void setupCalcLines();
+    static QList<CalcLineSpec> rememberedCalcLines();
+    static void rememberCalcLine(const CalcLineSpec &spec);
+    QAction *calcLineAction = nullptr;
 
     Ui::Trendolyx *ui;
     QString appDir;

@@ -45,7 +45,8 @@ void TXChartClass::s_setupLine()
         return;
     auto *dialog = new SettingsSmallDialogClass(this, &setup, line);
     connect(dialog, &SettingsSmallDialogClass::m_showHelp, this, &TXChartClass::s_showHelp);
-    if (dialog->exec() == QDialog::Accepted) {
+    const int result = dialog->exec();
+    if (result == QDialog::Accepted) {
         std::memcpy(&setup, dialog->chartSetup(), sizeof setup);
         if (limitsMemory)
             limitsMemory->remember(fieldText(setup.lineName[line], sizeof setup.lineName[line]),
@@ -53,6 +54,8 @@ void TXChartClass::s_setupLine()
         showLineState(line);
         buildChart(this, false);
         emit m_projectChanged();
+    } else if (result == SettingsSmallDialogClass::kRemoveLine) {
+        removeLineAt(line);
     }
     dialog->deleteLater();
 }

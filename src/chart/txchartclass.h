@@ -2,6 +2,7 @@
 // window and owns the record, the sample buffers and the line widgets.
 #pragma once
 
+#include "analysis/core/calcline.h"
 #include "model/chartdata.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
@@ -58,6 +59,12 @@ public:
     void activateDryMate();
     // Shows line i's name and shown state in its check box without running s_enableLine.
     void showLineState(int i);
+
+    // Calculated lines (txchart_calc.cpp): adds one into the next free line and
+    // shows it; -1 with error set and nothing changed on a refusal.
+    int addCalcLine(const CalcLineSpec &spec, CalcError *error);
+    // Removes a line in use, the lines after it moving up; false for the only line.
+    bool removeLineAt(int line);
 
 signals:
     void m_projectFileChanged(QString *file, QString *dir);

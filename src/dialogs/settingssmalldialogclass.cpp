@@ -30,6 +30,12 @@ SettingsSmallDialogClass::SettingsSmallDialogClass(QWidget *parent, const ChartS
         &SettingsSmallDialogClass::s_cancelPressed);
     connect(ui->buttonBox->button(QDialogButtonBox::Help), &QPushButton::clicked, this,
         &SettingsSmallDialogClass::s_helpPressed);
+
+    QPushButton *remove = ui->buttonBox->addButton(tr("Remove Line"), QDialogButtonBox::ResetRole);
+    remove->setObjectName(QStringLiteral("buttonRemove"));
+    // A project keeps at least one line.
+    remove->setEnabled(m_setup.lineCount > 1);
+    connect(remove, &QPushButton::clicked, this, &SettingsSmallDialogClass::s_removePressed);
 }
 
 SettingsSmallDialogClass::~SettingsSmallDialogClass()
@@ -111,4 +117,14 @@ void SettingsSmallDialogClass::s_helpPressed()
 void SettingsSmallDialogClass::s_showHelp(QWidget *parent, QString *hName)
 {
     emit m_showHelp(parent, hName);
+}
+
+void SettingsSmallDialogClass::s_removePressed()
+{
+    const QString name = fieldText(m_setup.lineName[m_line], 32);
+    if (DialogSeam::question(this, tr("Trendolyx"),
+            tr("Remove the line \"%1\" and its values from the project? The lines after it move up.")
+                .arg(name))
+        == QMessageBox::Yes)
+        done(kRemoveLine);
 }

@@ -20,6 +20,9 @@ public:
     SettingsSmallDialogClass(QWidget *parent, const ChartSetup *record, int line);
     ~SettingsSmallDialogClass() override;
 
+    // exec()'s result when the user chose "Remove Line" and confirmed it.
+    static constexpr int kRemoveLine = 2;
+
     const ChartSetup *chartSetup() const { return &m_setup; }
     int line() const { return m_line; }
 
@@ -32,6 +35,7 @@ public slots:
     void s_cancelPressed();
     void s_helpPressed();
     void s_showHelp(QWidget *parent, QString *hName);
+    void s_removePressed();
 
 private:
     void loadLimits();

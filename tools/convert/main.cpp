@@ -13,6 +13,7 @@
 #include <QDateTime>
 #include <QFile>
 #include <QFileInfo>
+#include <QHash>
 #include <QJsonDocument>
 #include <QPageLayout>
 #include <QPixmap>
@@ -31,6 +32,7 @@ constexpr int kExitUsage = 2;
 const char kUsage[]
     = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
       "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
+      "                         [--calc NAME=FORMULA [--calc-unit NAME=UNIT] [--calc-decimals NAME=N]]...\n"
       "                         [--limit NAME=LOW:HIGH[:DELAY]]... INPUT... OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
@@ -59,6 +61,12 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  --orientation O  page of a PDF in landscape (default) or portrait\n"
                      "  --window FROM,TO show only this window of the sampling, in local time:\n"
                      "                   2024-10-14T06:00:00,2024-10-14T18:00:00\n"
+                     "  --calc NAME=FORMULA\n"
+                     "                   add a calculated line NAME (repeatable, in order); lines\n"
+                     "                   by name in square brackets, decimal point, \",\" between\n"
+                     "                   arguments: \"Taupunkt=dewpoint([Temp Innen], [Feuchte Innen])\"\n"
+                     "  --calc-unit NAME=UNIT, --calc-decimals NAME=N\n"
+                     "                   unit and decimals of the calculated line NAME\n"
                      "  --limit NAME=LOW:HIGH[:DELAY]\n"
                      "                   limits of the lines named NAME (repeatable): an empty LOW\n"
                      "                   or HIGH means none, DELAY is the alarm delay in minutes\n"
@@ -81,6 +89,9 @@ struct Options {
     qint64 windowEnd = 0;
     QStringList limitNames; // --limit, in the order given
     QList<LineLimits> limits;
+    QList<CalcLineSpec> calcs;
+    QHash<QString, QString> calcUnits;
+    QHash<QString, int> calcDecimals;
     QString input;
     QStringList joined; // further INPUTs, joined into the first
     QString output;
@@ -288,6 +299,31 @@ int parseArguments(const QStringList &args, Options &opt)
                                       .arg(v));
             opt.limitNames << name;
             opt.limits << limits;
+        } else if (a == QLatin1String("--calc") || a == QLatin1String("--calc-unit")
+            || a == QLatin1String("--calc-decimals")) {
+            if (i + 1 >= args.size())
+                return usageError(a + QStringLiteral(" needs a value"));
+            const QString v = args.at(++i);
+            const int eq = v.indexOf(QLatin1Char('='));
+            const QString name = v.left(eq).trimmed();
+            if (eq <= 0 || name.isEmpty())
+                return usageError(QStringLiteral("bad %1 \"%2\", expected NAME=%3")
+                                      .arg(a, v, a == QLatin1String("--calc") ? "FORMULA" : "VALUE"));
+            const QString value = v.mid(eq + 1);
+            if (a == QLatin1String("--calc")) {
+                CalcLineSpec spec;
+                spec.name = name;
+                spec.formula = value;
+                opt.calcs << spec;
+            } else if (a == QLatin1String("--calc-unit")) {
+                opt.calcUnits.insert(name, value);
+            } else {
+                bool ok = false;
+                const int n = value.trimmed().toInt(&ok);
+                if (!ok || n < 0 || n > 6)
+                    return usageError(QStringLiteral("bad %1 \"%2\", expected 0 to 6 decimals").arg(a, v));
+                opt.calcDecimals.insert(name, n);
+            }
         } else if (a.startsWith(QLatin1String("--")) && a.size() > 2) {
             return usageError(QStringLiteral("unknown option %1").arg(a));
         } else {
@@ -296,6 +332,12 @@ int parseArguments(const QStringList &args, Options &opt)
     }
     if (files.size() < 2)
         return usageError(QStringLiteral("expected INPUT and OUTPUT"));
+    QStringList calcNames;
+    for (const CalcLineSpec &c : opt.calcs)
+        calcNames << c.name;
+    for (const QString &name : opt.calcUnits.keys() + opt.calcDecimals.keys())
+        if (!calcNames.contains(name))
+            return usageError(QStringLiteral("no --calc names the line \"%1\"").arg(name));
     opt.input = files.takeFirst();
     opt.output = files.takeLast();
     opt.joined = files;
@@ -455,6 +497,18 @@ int main(int argc, char *argv[])
     if (!opt.joined.isEmpty() && !joinInputs(doc, opt, host, reportShown))
         return kExitFailed;
 
+    // Calculated lines, in the order given, each able to read the ones before it.
+    for (CalcLineSpec spec : opt.calcs) {
+        suggestCalcUnit(spec.formula, doc.setup, &spec.unit, &spec.decimals);
+        spec.unit = opt.calcUnits.value(spec.name, spec.unit);
+        spec.decimals = opt.calcDecimals.value(spec.name, spec.decimals);
+        CalcError error;
+        if (doc.addCalcLine(spec, &error) < 0)
+            return usageError(
+                QStringLiteral("--calc \"%1=%2\": %3").arg(spec.name, spec.formula, error.message));
+    }
+
+    // Limits after the calculated lines, so that a limit may name one of them.
     if (!opt.limits.isEmpty()) {
         if (!applyLimits(doc, opt))
             return kExitUsage;
