@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/chartreduction.h"
+
 #include <QGraphicsObject>
 #include <QImage>
 #include <QPointer>
@@ -28,12 +30,15 @@ public:
     explicit ChartLines(QChart *chart);
 
     // Draws points (time in ms, value) with the series' pen through the
-    // series' axes. Lines are drawn in the order they are added.
-    void addLine(QXYSeries *series, QVector<QPointF> points);
+    // series' axes. Lines are drawn in the order they are added. gaps are the
+    // times of the line's missing groups (gapTimes), read by sampleAt.
+    void addLine(QXYSeries *series, QVector<QPointF> points, QVector<double> gaps = {});
     // The same for a spline: the smooth curve through points.
-    void addSpline(QXYSeries *series, QVector<QPointF> points);
+    void addSpline(QXYSeries *series, QVector<QPointF> points, QVector<double> gaps = {});
     // The points drawn for series; empty when it is not one of this item's.
     QVector<QPointF> points(const QXYSeries *series) const;
+    // What a hover at time x on series reads: the nearest drawn point or gap.
+    HoverSample sampleAt(const QXYSeries *series, double x) const;
     // The line drawn under pos (chart coordinates), the one on top when lines
     // cross; null when none passes within reach of the pointer.
     QXYSeries *lineAt(const QPointF &pos) const;
@@ -50,6 +55,7 @@ private:
         QPointer<QXYSeries> series;
         QVector<QPointF> points;
         QVector<QPointF> controls; // a spline's, two per piece; empty for a straight line
+        QVector<double> gaps;
     };
     // Pixel = value * scale + offset, per coordinate, as the series' axes map it now.
     struct Mapping {
@@ -60,7 +66,7 @@ private:
             return QPointF(v.x() * scale.x() + offset.x(), v.y() * scale.y() + offset.y());
         }
     };
-    void add(QXYSeries *series, QVector<QPointF> points, bool spline);
+    void add(QXYSeries *series, QVector<QPointF> points, QVector<double> gaps, bool spline);
     bool mapping(const Line &line, Mapping &m) const;
     // Points [first, first + count) of line in pixels through m, a spline's
     // pieces followed within tolerance, into m_mapped; returns how many.
