@@ -247,7 +247,11 @@ void TestImportCsv::lineRules()
 
     ChartData doc;
     ScriptedHost host;
-    QVERIFY(read(file, doc, host).ok());
+    // Without a sample the file is refused, after its names and decimals were read.
+    const TaskResult r = read(file, doc, host);
+    QCOMPARE(r.ok(), samples > 0);
+    if (samples == 0)
+        QCOMPARE(r.message, QStringLiteral("The file holds no samples!"));
     QStringList gotNames;
     QList<int> gotDecimals;
     for (int j = 0; j < doc.setup.lineCount; ++j) {
@@ -268,16 +272,23 @@ void TestImportCsv::refused_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message"); // empty: accepted
 
-    QByteArray sixteen = "Zeit";
-    for (int j = 0; j < 16; ++j)
+    QByteArray sixteen = "Zeit", sample = "01.07.2024 10:00:00";
+    for (int j = 0; j < 16; ++j) {
         sixteen += ";n";
+        sample += ";1";
+    }
     QTest::newRow("title of 32 bytes") << QByteArray(32, 't') + "\nZeit;a\n"
                                        << QStringLiteral("Error in CSV title line 1 !");
-    QTest::newRow("title of 31 bytes") << QByteArray(31, 't') + "\nZeit;a\n" << QString();
+    QTest::newRow("title of 31 bytes") << QByteArray(31, 't') + "\nZeit;a\n01.07.2024 10:00:00;1\n"
+                                       << QString();
     QTest::newRow("no value column") << QByteArray("T\nZeit;;\n") << kColumnsError;
     QTest::newRow("empty file") << QByteArray() << kColumnsError;
-    QTest::newRow("16 value columns") << "T\n" + sixteen + "\n" << QString();
+    QTest::newRow("16 value columns") << "T\n" + sixteen + "\n" + sample + "\n" << QString();
     QTest::newRow("17 value columns") << "T\n" + sixteen + ";n\n" << kColumnsError;
+    const QString noSamples = QStringLiteral("The file holds no samples!");
+    QTest::newRow("column names, no sample") << QByteArray("T\nZeit;a;b\n") << noSamples;
+    QTest::newRow("no sample line of the column count")
+        << QByteArray("T\nZeit;a\n01.07.2024 10:00:00;1;2\n") << noSamples;
 }
 
 void TestImportCsv::refused()
@@ -297,7 +308,6 @@ void TestImportCsv::sampleInterval_data()
 {
     QTest::addColumn<QList<int>>("minutes");
     QTest::addColumn<int>("interval");
-    QTest::newRow("no sample") << QList<int> {} << 0;
     QTest::newRow("one sample") << QList<int> { 0 } << 0;
     QTest::newRow("two samples") << QList<int> { 0, 2 } << 120;
     QTest::newRow("step after the middle sample") << QList<int> { 0, 1, 3 } << 120;
@@ -491,7 +501,8 @@ void TestImportCsv::lineReaderBufferSizes()
         QByteArray m_bytes;
         qint64 m_at = 0;
     };
-    std::unique_ptr<QIODevice> device(sequential ? static_cast<QIODevice *>(new Pipe(text)) : new QBuffer(&text));
+    std::unique_ptr<QIODevice> device(
+        sequential ? static_cast<QIODevice *>(new Pipe(text)) : new QBuffer(&text));
     QVERIFY(device->open(QIODevice::ReadOnly));
     ImportText::LineReader reader(*device);
     QList<QByteArray> lines;
@@ -730,8 +741,12 @@ void TestImportCsv::exportGolden()
     // Displayed lines only, the window's bounds included, each value exact with
     // at least its line's decimals, an empty field for a gap.
     ChartData doc;
-    fillDoc(doc, "Anlage 1", { "Temp", "Versteckt", "Feuchte", "Au\xdf" "en" },
-        { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } }, { 2, 1, 0, 1 });
+    fillDoc(doc, "Anlage 1",
+        { "Temp", "Versteckt", "Feuchte",
+            "Au\xdf"
+            "en" },
+        { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } },
+        { 2, 1, 0, 1 });
     doc.setup.lineFlags[1] &= ~kLineShown;
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 2, 3 }));
     QCOMPARE(exported(doc, kJuly1Berlin10 + 60000, kJuly1Berlin10 + 120000),
@@ -820,8 +835,8 @@ void TestImportCsv::exportTexts_data()
     QTest::newRow("separators inside names")
         << QByteArray("x") << QByteArrayList { "a;b", "c" } << "x" << QStringList { "a,b", "c" };
     // Trailing empty names would be dropped by the reader, shifting every column.
-    QTest::newRow("empty names numbered")
-        << QByteArray("x") << QByteArrayList { "A", "", " " } << "x" << QStringList { "A", "Line 2", "Line 3" };
+    QTest::newRow("empty names numbered") << QByteArray("x") << QByteArrayList { "A", "", " " } << "x"
+                                          << QStringList { "A", "Line 2", "Line 3" };
     // The sensor title would tie the file to a recording set and drop its seventh column.
     QTest::newRow("sensor title of a recording set")
         << QByteArray("SENSORWERTE") << QByteArrayList { "1", "2", "3", "4", "5", "6", "7" }

@@ -16,6 +16,10 @@ QString errorTitle();
 // read) were left out, when there were any.
 void noteSkippedLines(TaskResult &result, int skipped);
 
+// The refusal of a file that holds no sample: a chart of nothing would start
+// in 1970 and print that date.
+TaskResult noSamples();
+
 // Empties all 16 sample buffers. Only the slots in use are zeroed, so the pages
 // of a fresh document stay untouched.
 void clearLines(ChartData &doc);

@@ -117,6 +117,11 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
     }
     for (int j = 0; j < n; ++j)
         lines[j]->count = count;
+    if (count == 0) {
+        TaskResult empty = ImportRecord::noSamples();
+        ImportRecord::noteSkippedLines(empty, skipped);
+        return empty;
+    }
 
     s.sampleInterval = middleInterval(*lines[0]);
     for (int j = 0; j < n; ++j) {
