@@ -357,6 +357,33 @@ void TestImportCsv::localTime_data()
         << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:00:00", "27.10.2024 02:30:00",
                "27.10.2024 02:00:00", "27.10.2024 02:30:00", "27.10.2024 03:00:00" }
         << QList<qint64> { 1729985400, 1729987200, 1729989000, 1729990800, 1729992600, 1729994400 };
+    // Hourly, the second pass repeats the very wall time of the row before.
+    QTest::newRow("Berlin hourly across the autumn change")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:00:00", "27.10.2024 02:00:00", "27.10.2024 02:00:00",
+               "27.10.2024 03:00:00", "27.10.2024 04:00:00" }
+        << QList<qint64> { 1729983600, 1729987200, 1729990800, 1729994400, 1729998000 };
+    // A single row out of order is read as it stands and changes no other row.
+    const QByteArrayList passes = { "27.10.2024 02:00:00", "27.10.2024 02:15:00", "27.10.2024 02:30:00",
+        "27.10.2024 02:45:00", "27.10.2024 02:00:00", "27.10.2024 02:15:00", "27.10.2024 02:30:00",
+        "27.10.2024 02:45:00", "27.10.2024 03:00:00" };
+    QList<qint64> passSeconds;
+    for (int k = 0; k < 9; ++k)
+        passSeconds << 1729987200 + k * 900;
+    const QByteArray aDayAhead = "28.10.2024 09:00:00", aNightBack = "27.10.2024 00:00:00";
+    QTest::newRow("Berlin autumn, a row a day ahead before the repeated hour")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 01:45:00", aDayAhead } + passes
+        << QList<qint64> { 1729985400, 1729986300, 1730102400 } + passSeconds;
+    QTest::newRow("Berlin autumn, a row a day ahead where the clocks go back")
+        << QByteArray("Europe/Berlin") << passes.mid(0, 4) + QByteArrayList { aDayAhead } + passes.mid(4)
+        << passSeconds.mid(0, 4) + QList<qint64> { 1730102400 } + passSeconds.mid(4);
+    QTest::newRow("Berlin autumn, a row a night back in the second pass")
+        << QByteArray("Europe/Berlin") << passes.mid(0, 6) + QByteArrayList { aNightBack } + passes.mid(6)
+        << passSeconds.mid(0, 6) + QList<qint64> { 1729980000 } + passSeconds.mid(6);
+    QTest::newRow("Berlin autumn, a row a day ahead in the first pass")
+        << QByteArray("Europe/Berlin") << passes.mid(0, 2) + QByteArrayList { aDayAhead } + passes.mid(2)
+        << passSeconds.mid(0, 2) + QList<qint64> { 1730102400 } + passSeconds.mid(2);
     QTest::newRow("Berlin, one pass through the repeated hour")
         << QByteArray("Europe/Berlin")
         << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:30:00", "27.10.2024 03:30:00" }
