@@ -598,7 +598,8 @@ void TestConvert::csvOutput()
     QCOMPARE(convert({ path("in.csv"), path("out.CSV") }).code, 0);
     QFile out(path("out.CSV"));
     QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE(out.readAll(), csv);
+    // The names carry each line's format (and unit) back.
+    QCOMPARE(out.readAll(), QByteArray(csv).replace("Temp;Feuchte", "Temp [0.00];Feuchte [0]"));
 
     // The dryMate-VIS demo: every displayed line, one row per sample.
     QCOMPARE(convert({ examples() + "drymate_vis_keller.csv", path("vis.json") }).code, 0);
@@ -609,7 +610,8 @@ void TestConvert::csvOutput()
     QCOMPARE(b.size(), a.size());
     for (int i = 0; i < a.size(); ++i) {
         QCOMPARE(b.at(i).toObject().value("name"), a.at(i).toObject().value("name"));
-        QCOMPARE(b.at(i).toObject().value("count"), a.at(i).toObject().value("count"));
+        for (const char *key : { "count", "decimals", "unit" })
+            QCOMPARE(b.at(i).toObject().value(key), a.at(i).toObject().value(key));
     }
     QCOMPARE(back.value("logStart"), vis.value("logStart"));
     QCOMPARE(back.value("logEnd"), vis.value("logEnd"));

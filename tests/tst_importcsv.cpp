@@ -230,6 +230,18 @@ void TestImportCsv::lineRules_data()
     QTest::newRow("long name cut to 31 bytes")
         << "T\nZeit;" + QByteArray(40, 'n') + ";b\n"
         << QStringList { QString(31, 'n'), "b" } << QList<int> { 0, 0 } << QList<double> { none, none } << 0;
+    // More than the line settings can show is noise of binary floating point.
+    QTest::newRow("decimals capped at what a line shows")
+        << "T\nZeit;a;b\n" + t0 + ";4.9000000000000004;0.1234567\n"
+        << QStringList { "a", "b" } << QList<int> { 6, 6 } << QList<double> { 4.9000000000000004, 0.1234567 }
+        << 1;
+    // An export's names carry the number format and the unit; a unit alone is taken too.
+    QTest::newRow("format and unit in brackets after the name")
+        << "T\nZeit;Temp Innen [0.0 \xb0"
+           "C];Druck [mbar];Rest [0.000];Zahl [0 %];Not [a unit at all];x[y]\n"
+            + t0 + ";1.2345;2.5;3;4.75;5;6\n"
+        << QStringList { "Temp Innen", "Druck", "Rest", "Zahl", "Not [a unit at all]", "x[y]" }
+        << QList<int> { 1, 1, 3, 0, 0, 0 } << QList<double> { 1.2345, 2.5, 3, 4.75, 5, 6 } << 1;
     QTest::newRow("a date that does not read skips its line")
         << "T\nZeit;a\n" + t0 + ";1\n32.07.2024 10:01:00;2\n" + t1 + ";3\n"
         << QStringList { "a" } << QList<int> { 0 } << QList<double> { 1 } << 2;
@@ -775,11 +787,14 @@ void TestImportCsv::exportGolden()
         { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } },
         { 2, 1, 0, 1 });
     doc.setup.lineFlags[1] &= ~kLineShown;
+    setFieldText(doc.setup.lineUnit[0], 8, QStringLiteral("\u00b0C"));
+    setFieldText(doc.setup.lineUnit[2], 8, QStringLiteral("%"));
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 2, 3 }));
     QCOMPARE(exported(doc, kJuly1Berlin10 + 60000, kJuly1Berlin10 + 120000),
         QByteArray("Anlage 1\n"
-                   "Datum/Zeit;Temp;Feuchte;Au\xdf"
-                   "en\n"
+                   "Datum/Zeit;Temp [0.00 \xb0"
+                   "C];Feuchte [0 %];Au\xdf"
+                   "en [0.0]\n"
                    "01.07.2024 10:01:00;22.50;;2.0\n"
                    "01.07.2024 10:02:00;-3.254;57.6;1013.25\n"));
 
@@ -813,6 +828,8 @@ void TestImportCsv::exportRoundTrip()
         c << odd[k % 8] * (k < 8 ? 1 : -1);
     }
     fillDoc(doc, "Wintergarten", { "Temp Innen", "Feuchte", "Rest" }, { a, b, c }, { 2, 3, 1 });
+    setFieldText(doc.setup.lineUnit[0], 8, QStringLiteral("\u00b0C"));
+    setFieldText(doc.setup.lineUnit[1], 8, QStringLiteral("g/kg[x]")); // brackets would end the name early
     const qint64 t0 = start.toMSecsSinceEpoch();
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < n; ++k)
@@ -832,7 +849,12 @@ void TestImportCsv::exportRoundTrip()
     QCOMPARE(fieldText(back.setup.lineName[1], 32), QStringLiteral("Feuchte"));
     QCOMPARE(int(back.setup.lineDecimals[0]), 2);
     QCOMPARE(int(back.setup.lineDecimals[1]), 3);
-    QCOMPARE(int(back.setup.lineDecimals[2]), 2); // 6.96 keeps its second decimal
+    // Every line its own decimals, though its first value needs more digits.
+    QCOMPARE(int(back.setup.lineDecimals[2]), 1);
+    QCOMPARE(fieldText(back.setup.lineUnit[0], 8), QStringLiteral("\u00b0C"));
+    QCOMPARE(fieldText(back.setup.lineUnit[1], 8), QStringLiteral("g/kgx"));
+    QCOMPARE(fieldText(back.setup.lineUnit[2], 8), QString());
+    QCOMPARE(fieldText(back.setup.lineName[2], 32), QStringLiteral("Rest"));
     for (int j = 0; j < 3; ++j) {
         QCOMPARE(back.lineData[j]->count, n);
         for (int k = 0; k < n; ++k) {

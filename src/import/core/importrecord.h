@@ -9,6 +9,10 @@
 namespace ImportRecord
 {
 
+// The most decimals a line is shown with (the line settings' limit); a file
+// never gives a line more.
+constexpr int kMaxLineDecimals = 6;
+
 // Title of every import error box.
 QString errorTitle();
 
