@@ -511,6 +511,10 @@ Zu viele Spalten.</translation>
         <source>&quot;%1&quot; is not a regular file and cannot be opened.</source>
         <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>The file holds no samples!</source>
+        <translation>Die Datei enthält keine Messwerte!</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
