@@ -1009,6 +1009,10 @@ Zu viele Spalten.</translation>
         <source>Append Sampling</source>
         <translation>Aufzeichnung anfügen</translation>
     </message>
+    <message>
+        <source>The file holds no samples!</source>
+        <translation>Die Datei enthält keine Messwerte!</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>

@@ -434,7 +434,8 @@ void TestChartView::legendEntriesWhole()
     Doc doc(16, 3000, QSize(1191, 771));
     ChartSetup &s = doc.d->setup;
     s.legendPos = uint8_t(legendPos);
-    const char *const kinds[3] = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
+    const char *const kinds[3]
+        = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
     for (int i = 0; i < 16; ++i) {
         setFieldText(s.lineName[i], 32, QString::fromLatin1(kinds[i % 3]));
         setFieldText(s.lineUnit[i], 8, QStringLiteral("g/kg"));
@@ -669,35 +670,57 @@ void TestChartView::wheel()
 
 void TestChartView::tooltip_data()
 {
+    // Line i holds 10 (i + 1) + k % 10 at minute k; the pointer is 20 s past
+    // minute 2 unless a row says otherwise, at the height y (not the data's).
     QTest::addColumn<int>("line");
+    QTest::addColumn<qint64>("x");
     QTest::addColumn<double>("y");
+    QTest::addColumn<int>("gap"); // a missing sample of the line, -1: none
     QTest::addColumn<QString>("text");
-    QTest::newRow("first line: unit of its second axis") << 0 << 12.345 << "01.03.2021 01:02\n12.35 \u00b0C";
-    QTest::newRow("other line: its only axis") << 1 << -3.0 << "01.03.2021 01:02\n-3.00 %";
-    QTest::newRow("zero at a gap's end is a value") << 1 << 0.0 << "01.03.2021 01:02\n0.00 %";
-    QTest::newRow("the marker") << 1 << kMissingValue << "01.03.2021 01:02\nNo Data %";
+    const qint64 x = kT0 + 2 * kMinute + 20000;
+    QTest::newRow("first line: unit of its second axis")
+        << 0 << x << 12.0 << -1 << "01.03.2021 01:02\n12.00 \u00b0C";
+    QTest::newRow("other line: its only axis") << 1 << x << 22.0 << -1 << "01.03.2021 01:02\n22.00 %";
+    QTest::newRow("pointer above the line reads the point")
+        << 0 << x << 12.345 << -1 << "01.03.2021 01:02\n12.00 \u00b0C";
+    QTest::newRow("pointer below the line reads the point")
+        << 0 << x << 11.2 << -1 << "01.03.2021 01:02\n12.00 \u00b0C";
+    QTest::newRow("nearer the next minute") << 1 << x + 20000 << 22.5 << -1 << "01.03.2021 01:03\n23.00 %";
+    QTest::newRow("the nearest sample is missing") << 1 << x << 22.0 << 2 << "01.03.2021 01:02\nNo Data %";
+    QTest::newRow("beside a gap: the value next to it")
+        << 1 << x + 40000 << 22.0 << 2 << "01.03.2021 01:03\n23.00 %";
+    // A missing first sample is drawn at 0 so the line spans the window; it is still no value.
+    QTest::newRow("missing first sample drawn at 0")
+        << 1 << kT0 + 10000 << 0.0 << 0 << "01.03.2021 01:00\nNo Data %";
 }
 
 void TestChartView::tooltip()
 {
     QFETCH(int, line);
+    QFETCH(qint64, x);
     QFETCH(double, y);
+    QFETCH(int, gap);
     QFETCH(QString, text);
     Doc doc(2, 100);
     setFieldText(doc.d->setup.lineUnit[1], 8, QStringLiteral("%"));
+    if (gap >= 0)
+        doc.d->lineData[line]->value[gap] = kMissingValue;
     QChart *chart = doc.build();
     ToolTipClass *tip = doc.d->toolTip;
     QCOMPARE(tip->chart(), chart);
     QCOMPARE(tip->parentItem(), static_cast<QGraphicsItem *>(chart));
 
     QXYSeries *series = doc.lines()[line];
-    const QPointF point(kT0 + 2 * kMinute + 30000, y);
+    const QPointF point(x, y);
     emit series->hovered(point, true);
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->shownText(), text);
     QCOMPARE(tip->textColor(), series->color());
     QCOMPARE(tip->zValue(), 11.0);
-    const QPointF anchor = chart->mapToPosition(point, series);
+    // The box points at the data point, a gap at the line's height under the pointer.
+    const qint64 minute = (x - kT0 + kMinute / 2) / kMinute;
+    const QPointF shown(kT0 + minute * kMinute, minute == gap ? y : doc.d->lineData[line]->value[minute]);
+    const QPointF anchor = chart->mapToPosition(shown, series);
     QCOMPARE(tip->anchorPoint(), anchor);
     QCOMPARE(tip->pos(), anchor + QPointF(10, -50));
     // The box holds the text; the item's area reaches to the anchor.
@@ -891,7 +914,8 @@ static double covered(const QVector<QPoint> &of, const QVector<QPoint> &in, cons
         for (int dy = -1; dy <= 1 && !near; ++dy)
             for (int dx = -1; dx <= 1 && !near; ++dx) {
                 const int x = p.x() + dx, y = p.y() + dy;
-                near = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
+                near
+                    = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
             }
         hit += near;
     }
@@ -962,7 +986,8 @@ void TestChartView::linesDrawnAsSeries()
     const QRect plot = QRectF(area.topLeft() * scale, area.size() * scale).toRect().adjusted(1, 1, -1, -1);
     const QVector<QPoint> a = inked(ours, plot, 100), b = inked(qts, plot, 100);
     QVERIFY(a.size() > 1000);
-    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5, qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
+    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5,
+        qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
     QVERIFY2(covered(a, b, ours.size()) > 0.98, qPrintable(QString::number(covered(a, b, ours.size()))));
     QVERIFY2(covered(b, a, ours.size()) > 0.98, qPrintable(QString::number(covered(b, a, ours.size()))));
     // Nothing is drawn beside the plot.
@@ -1039,14 +1064,18 @@ void TestChartView::hoverOverLine()
     QCOMPARE(tip->textColor(), QColor(0x12, 0x34, 0x56));
     QVERIFY2(tip->shownText().endsWith(QLatin1String(" %")), qPrintable(tip->shownText()));
     QVERIFY(tip->shownText().startsWith(QLatin1String("01.03.2021 01:4")));
-    // Along the line the box stays where it was shown.
+    // Along the line the box follows the pointer to the nearest point.
     const QPointF anchor = tip->anchorPoint();
-    doc.mouse(QEvent::MouseMove, view.x() + 20, Qt::NoButton, view.y());
-    QCOMPARE(tip->anchorPoint(), anchor);
+    QCOMPARE(anchor, chart->mapToPosition(QPointF(kT0 + 40 * kMinute, 150), lines[1]));
+    const QPointF later = chart->mapToPosition(QPointF(kT0 + 60 * kMinute, 150), lines[1]);
+    doc.mouse(QEvent::MouseMove, doc.d->mapFromScene(chart->mapToScene(later)).x(), Qt::NoButton, view.y());
+    QCOMPARE(tip->anchorPoint(), later);
+    QVERIFY(tip->shownText().startsWith(QLatin1String("01.03.2021 02:00\n150.00")));
 
     // Off the line, halfway to the other one.
     const QPointF onLower = chart->mapToPosition(QPointF(kT0 + 40 * kMinute, 50), lines[0]);
-    doc.mouse(QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
+    doc.mouse(
+        QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
     QVERIFY(!tip->isVisible());
 
     // Onto the lower line, then out of the view.
@@ -1184,12 +1213,14 @@ void TestChartView::keys_data()
     QTest::newRow("up") << Qt::Key_Up << none << 0 << 999 << int(KeyStep::ZoomIn);
     QTest::newRow("plus on the keypad")
         << Qt::Key_Plus << int(Qt::KeypadModifier) << 200 << 400 << int(KeyStep::ZoomIn);
-    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400 << int(KeyStep::ZoomIn);
+    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400
+                                     << int(KeyStep::ZoomIn);
     QTest::newRow("down at the end") << Qt::Key_Down << none << 600 << 999 << int(KeyStep::ZoomOut);
     QTest::newRow("minus: the whole range") << Qt::Key_Minus << none << 5 << 995 << int(KeyStep::ZoomOut);
     QTest::newRow("down at the whole range") << Qt::Key_Down << none << 0 << 999 << -1;
     QTest::newRow("home") << Qt::Key_Home << none << 600 << 700 << int(KeyStep::Home);
-    QTest::newRow("ctrl+plus is the page zoom's") << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
+    QTest::newRow("ctrl+plus is the page zoom's")
+        << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
 }
 
 void TestChartView::keys()
@@ -1293,7 +1324,8 @@ void TestChartView::exportImage()
     QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("1000x707"));
 
     // At the view's size: the view as it is; at another size: built for that size.
-    const QString same = dir.path() + QStringLiteral("/same.png"), big = dir.path() + QStringLiteral("/big.png");
+    const QString same = dir.path() + QStringLiteral("/same.png"),
+                  big = dir.path() + QStringLiteral("/big.png");
     dialogs.script.sizes << QSize(1000, 707) << QSize(2000, 1414);
     dialogs.script.fileNames << same << big;
     doc.d->s_exportImage();

@@ -272,6 +272,9 @@ void TestConvert::refused_data()
                                            << "Error in CSV title line 2 !" << QString();
     QTest::newRow("csv by default") << QByteArray("Title\nZeit\n") << QStringList {} << "out.png"
                                     << "Error in CSV line 2 !\nToo many columns." << QString();
+    QTest::newRow("csv of column names alone")
+        << QByteArray("Title\nZeit;a;b\n") << QStringList {} << "out.pdf"
+        << "The file holds no samples!" << QString();
     QTest::newRow("missing file") << QByteArray() << QStringList {} << "out.gpx"
                                   << "Error reading file!" << QString();
     // Read, each would block the converter for good.
@@ -604,7 +607,8 @@ void TestConvert::csvOutput()
     QCOMPARE(convert({ path("in.csv"), path("out.CSV") }).code, 0);
     QFile out(path("out.CSV"));
     QVERIFY(out.open(QIODevice::ReadOnly));
-    QCOMPARE(out.readAll(), csv);
+    // The names carry each line's format (and unit) back.
+    QCOMPARE(out.readAll(), QByteArray(csv).replace("Temp;Feuchte", "Temp [0.00];Feuchte [0]"));
 
     // The dryMate-VIS demo: every displayed line, one row per sample.
     QCOMPARE(convert({ examples() + "drymate_vis_keller.csv", path("vis.json") }).code, 0);
@@ -615,7 +619,8 @@ void TestConvert::csvOutput()
     QCOMPARE(b.size(), a.size());
     for (int i = 0; i < a.size(); ++i) {
         QCOMPARE(b.at(i).toObject().value("name"), a.at(i).toObject().value("name"));
-        QCOMPARE(b.at(i).toObject().value("count"), a.at(i).toObject().value("count"));
+        for (const char *key : { "count", "decimals", "unit" })
+            QCOMPARE(b.at(i).toObject().value(key), a.at(i).toObject().value(key));
     }
     QCOMPARE(back.value("logStart"), vis.value("logStart"));
     QCOMPARE(back.value("logEnd"), vis.value("logEnd"));

@@ -135,6 +135,8 @@ private slots:
     void zeroIntervalAlignment_data();
     void zeroIntervalAlignment();
     void plausibilityFilter();
+    void plausibilityBounds_data();
+    void plausibilityBounds();
     void filterLeavesShortSamplingAlone();
 
     void importerDialogs_data();
@@ -259,7 +261,13 @@ void TestImportBinary::axisRange_data()
     QTest::newRow("gaps left out") << QList<uint> { gap, floatWord(10), gap, floatWord(30) } << 9.0 << 31.0
                                    << 0;
     QTest::newRow("all gaps, decimals kept") << QList<uint> { gap, gap } << DBL_MAX << DBL_MAX << 3;
-    QTest::newRow("no records") << QList<uint> {} << DBL_MAX << DBL_MAX << 3;
+    const float inf = std::numeric_limits<float>::infinity();
+    const float nan = std::numeric_limits<float>::quiet_NaN();
+    QTest::newRow("non-finite floats left out")
+        << QList<uint> { floatWord(10), floatWord(inf), floatWord(nan), floatWord(-inf), floatWord(30) }
+        << 9.0 << 31.0 << 0;
+    QTest::newRow("only NaN and infinities: the empty line's axis")
+        << QList<uint> { floatWord(nan), floatWord(inf), floatWord(-inf) } << DBL_MAX << DBL_MAX << 0;
 }
 
 void TestImportBinary::axisRange()
@@ -282,11 +290,6 @@ void TestImportBinary::axisRange()
     QCOMPARE(doc.setup.axisMax[0], max);
     QCOMPARE(int(doc.setup.lineDecimals[1]), decimals);
     QCOMPARE(doc.lineData[0]->count, words.size());
-    if (words.isEmpty()) {
-        const ChartSetup &s = doc.setup;
-        QCOMPARE(QList<qint64>({ s.logStart, s.logEnd, s.rangeBegin, s.rangeEnd, s.viewBegin, s.viewEnd }),
-            (QList<qint64> { 0, 0, 0, 0, 0, 0 }));
-    }
 }
 
 void TestImportBinary::shortDataArea_data()
@@ -357,6 +360,8 @@ void TestImportBinary::refusedHeaders_data()
     QTest::newRow("writePos negative") << 2764 << -8 << -1 << true << kHeaderBroken;
     QTest::newRow("oldest slot outside ring") << 2764 << ringEnd << -1 << true << kHeaderBroken;
     QTest::newRow("recordCount negative") << 2780 << -1 << -1 << true << kHeaderBroken;
+    // A chart of nothing would start (and print) 01.01.1970.
+    QTest::newRow("no records") << 2780 << 0 << -1 << true << QStringLiteral("The file holds no samples!");
 }
 
 void TestImportBinary::refusedHeaders()
@@ -595,12 +600,18 @@ void TestImportBinary::companionSetDeclinedOrIncomplete_data()
     QTest::addColumn<bool>("asked");
     QTest::addColumn<bool>("loaded");
 
-    QTest::newRow("declined") << "CN_SA_0%1.LOG" << "" << 0 << false << true << false;
-    QTest::newRow("memory card file missing") << "CN_SA_0%1.LOG" << "" << 4 << true << false << false;
-    QTest::newRow("status file missing") << "CN_SA_0%1.LOG" << "" << 2 << true << false << false;
-    QTest::newRow("all in lower case") << "cn_sa_0%1.log" << "" << 0 << true << true << true;
-    QTest::newRow("companions in another case") << "Cn_Sa_0%1.Log" << "CN_sa_0%1.lOG" << 0 << true << true << true;
-    QTest::newRow("other file name") << "DATA_0%1.LOG" << "" << 0 << true << false << false;
+    QTest::newRow("declined") << "CN_SA_0%1.LOG"
+                              << "" << 0 << false << true << false;
+    QTest::newRow("memory card file missing") << "CN_SA_0%1.LOG"
+                                              << "" << 4 << true << false << false;
+    QTest::newRow("status file missing") << "CN_SA_0%1.LOG"
+                                         << "" << 2 << true << false << false;
+    QTest::newRow("all in lower case") << "cn_sa_0%1.log"
+                                       << "" << 0 << true << true << true;
+    QTest::newRow("companions in another case") << "Cn_Sa_0%1.Log"
+                                                << "CN_sa_0%1.lOG" << 0 << true << true << true;
+    QTest::newRow("other file name") << "DATA_0%1.LOG"
+                                     << "" << 0 << true << false << false;
 }
 
 void TestImportBinary::companionSetDeclinedOrIncomplete()
@@ -760,6 +771,68 @@ void TestImportBinary::plausibilityFilter()
     QCOMPARE(missingAt(2), (QList<int> { 0, 1, 2, 3, 4, 5 }));
     QCOMPARE(missingAt(3), QList<int> {});
     QCOMPARE(missingAt(4), QList<int> {});
+}
+
+// Each lower bound of the three filters: a reading at the bound stays, one just
+// below it marks its group of three lines missing at that sample.
+void TestImportBinary::plausibilityBounds_data()
+{
+    QTest::addColumn<int>("source");
+    QTest::addColumn<int>("line");
+    QTest::addColumn<double>("bound");
+    const int bin = int(DryMate::Source::BinarySet), text = int(DryMate::Source::TextSet),
+              vis = int(DryMate::Source::Vis);
+    const struct {
+        const char *name;
+        int line;
+        double bound;
+    } companion[] = { { "outside abs. humidity", 0, 0.5 }, { "outside temperature", 1, -40 },
+        { "outside rel. humidity", 2, 5 }, { "inside abs. humidity", 3, 0.5 },
+        { "inside temperature", 4, -10 }, { "inside rel. humidity", 5, 5 },
+        { "zone I abs. humidity", 6, 0.5 }, { "zone I rel. humidity", 8, 5 },
+        { "zone II abs. humidity", 9, 0.5 }, { "zone II temperature", 10, -10 },
+        { "zone II rel. humidity", 11, 5 } };
+    for (const auto &c : companion) {
+        QTest::addRow("binary set: %s", c.name) << bin << c.line << c.bound;
+        QTest::addRow("text set: %s", c.name) << text << c.line << c.bound;
+    }
+    // The zone I temperature is the one bound the two sets do not share.
+    QTest::newRow("binary set: zone I temperature") << bin << 7 << -10.0;
+    QTest::newRow("text set: zone I temperature") << text << 7 << -40.0;
+    QTest::newRow("VIS: inside temperature") << vis << 0 << -10.0;
+    QTest::newRow("VIS: inside rel. humidity") << vis << 1 << 5.0;
+    QTest::newRow("VIS: inside abs. humidity") << vis << 2 << 0.5;
+    QTest::newRow("VIS: outside temperature") << vis << 3 << -40.0;
+    QTest::newRow("VIS: outside rel. humidity") << vis << 4 << 5.0;
+    QTest::newRow("VIS: outside abs. humidity") << vis << 5 << 0.5;
+}
+
+void TestImportBinary::plausibilityBounds()
+{
+    QFETCH(int, source);
+    QFETCH(int, line);
+    QFETCH(double, bound);
+    const auto from = DryMate::Source(source);
+    const int lines = from == DryMate::Source::Vis ? 6 : 12;
+    ChartData doc;
+    doc.setup.lineCount = lines;
+    for (int j = 0; j < lines; ++j) {
+        doc.lineData[j]->count = 2;
+        doc.lineData[j]->value[0] = doc.lineData[j]->value[1] = 20; // plausible for every line
+    }
+    doc.lineData[line]->value[0] = bound;
+    doc.lineData[line]->value[1] = bound - 0.01;
+    DryMate::filterImplausible(doc, from);
+    QList<int> kept, marked;
+    for (int j = 0; j < lines; ++j) {
+        if (!isMissingValue(doc.lineData[j]->value[0]))
+            kept << j;
+        if (isMissingValue(doc.lineData[j]->value[1]))
+            marked << j;
+    }
+    QCOMPARE(kept.size(), lines);
+    const int group = line / 3 * 3;
+    QCOMPARE(marked, (QList<int> { group, group + 1, group + 2 }));
 }
 
 // A set with fewer than 12 lines: the zone lines that are not there are not

@@ -230,6 +230,18 @@ void TestImportCsv::lineRules_data()
     QTest::newRow("long name cut to 31 bytes")
         << "T\nZeit;" + QByteArray(40, 'n') + ";b\n"
         << QStringList { QString(31, 'n'), "b" } << QList<int> { 0, 0 } << QList<double> { none, none } << 0;
+    // More than the line settings can show is noise of binary floating point.
+    QTest::newRow("decimals capped at what a line shows")
+        << "T\nZeit;a;b\n" + t0 + ";4.9000000000000004;0.1234567\n"
+        << QStringList { "a", "b" } << QList<int> { 6, 6 } << QList<double> { 4.9000000000000004, 0.1234567 }
+        << 1;
+    // An export's names carry the number format and the unit; a unit alone is taken too.
+    QTest::newRow("format and unit in brackets after the name")
+        << "T\nZeit;Temp Innen [0.0 \xb0"
+           "C];Druck [mbar];Rest [0.000];Zahl [0 %];Not [a unit at all];x[y]\n"
+            + t0 + ";1.2345;2.5;3;4.75;5;6\n"
+        << QStringList { "Temp Innen", "Druck", "Rest", "Zahl", "Not [a unit at all]", "x[y]" }
+        << QList<int> { 1, 1, 3, 0, 0, 0 } << QList<double> { 1.2345, 2.5, 3, 4.75, 5, 6 } << 1;
     QTest::newRow("a date that does not read skips its line")
         << "T\nZeit;a\n" + t0 + ";1\n32.07.2024 10:01:00;2\n" + t1 + ";3\n"
         << QStringList { "a" } << QList<int> { 0 } << QList<double> { 1 } << 2;
@@ -247,7 +259,11 @@ void TestImportCsv::lineRules()
 
     ChartData doc;
     ScriptedHost host;
-    QVERIFY(read(file, doc, host).ok());
+    // Without a sample the file is refused, after its names and decimals were read.
+    const TaskResult r = read(file, doc, host);
+    QCOMPARE(r.ok(), samples > 0);
+    if (samples == 0)
+        QCOMPARE(r.message, QStringLiteral("The file holds no samples!"));
     QStringList gotNames;
     QList<int> gotDecimals;
     for (int j = 0; j < doc.setup.lineCount; ++j) {
@@ -268,16 +284,23 @@ void TestImportCsv::refused_data()
     QTest::addColumn<QByteArray>("file");
     QTest::addColumn<QString>("message"); // empty: accepted
 
-    QByteArray sixteen = "Zeit";
-    for (int j = 0; j < 16; ++j)
+    QByteArray sixteen = "Zeit", sample = "01.07.2024 10:00:00";
+    for (int j = 0; j < 16; ++j) {
         sixteen += ";n";
+        sample += ";1";
+    }
     QTest::newRow("title of 32 bytes") << QByteArray(32, 't') + "\nZeit;a\n"
                                        << QStringLiteral("Error in CSV title line 1 !");
-    QTest::newRow("title of 31 bytes") << QByteArray(31, 't') + "\nZeit;a\n" << QString();
+    QTest::newRow("title of 31 bytes") << QByteArray(31, 't') + "\nZeit;a\n01.07.2024 10:00:00;1\n"
+                                       << QString();
     QTest::newRow("no value column") << QByteArray("T\nZeit;;\n") << kColumnsError;
     QTest::newRow("empty file") << QByteArray() << kColumnsError;
-    QTest::newRow("16 value columns") << "T\n" + sixteen + "\n" << QString();
+    QTest::newRow("16 value columns") << "T\n" + sixteen + "\n" + sample + "\n" << QString();
     QTest::newRow("17 value columns") << "T\n" + sixteen + ";n\n" << kColumnsError;
+    const QString noSamples = QStringLiteral("The file holds no samples!");
+    QTest::newRow("column names, no sample") << QByteArray("T\nZeit;a;b\n") << noSamples;
+    QTest::newRow("no sample line of the column count")
+        << QByteArray("T\nZeit;a\n01.07.2024 10:00:00;1;2\n") << noSamples;
 }
 
 void TestImportCsv::refused()
@@ -297,7 +320,6 @@ void TestImportCsv::sampleInterval_data()
 {
     QTest::addColumn<QList<int>>("minutes");
     QTest::addColumn<int>("interval");
-    QTest::newRow("no sample") << QList<int> {} << 0;
     QTest::newRow("one sample") << QList<int> { 0 } << 0;
     QTest::newRow("two samples") << QList<int> { 0, 2 } << 120;
     QTest::newRow("step after the middle sample") << QList<int> { 0, 1, 3 } << 120;
@@ -347,6 +369,33 @@ void TestImportCsv::localTime_data()
         << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:00:00", "27.10.2024 02:30:00",
                "27.10.2024 02:00:00", "27.10.2024 02:30:00", "27.10.2024 03:00:00" }
         << QList<qint64> { 1729985400, 1729987200, 1729989000, 1729990800, 1729992600, 1729994400 };
+    // Hourly, the second pass repeats the very wall time of the row before.
+    QTest::newRow("Berlin hourly across the autumn change")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:00:00", "27.10.2024 02:00:00", "27.10.2024 02:00:00",
+               "27.10.2024 03:00:00", "27.10.2024 04:00:00" }
+        << QList<qint64> { 1729983600, 1729987200, 1729990800, 1729994400, 1729998000 };
+    // A single row out of order is read as it stands and changes no other row.
+    const QByteArrayList passes = { "27.10.2024 02:00:00", "27.10.2024 02:15:00", "27.10.2024 02:30:00",
+        "27.10.2024 02:45:00", "27.10.2024 02:00:00", "27.10.2024 02:15:00", "27.10.2024 02:30:00",
+        "27.10.2024 02:45:00", "27.10.2024 03:00:00" };
+    QList<qint64> passSeconds;
+    for (int k = 0; k < 9; ++k)
+        passSeconds << 1729987200 + k * 900;
+    const QByteArray aDayAhead = "28.10.2024 09:00:00", aNightBack = "27.10.2024 00:00:00";
+    QTest::newRow("Berlin autumn, a row a day ahead before the repeated hour")
+        << QByteArray("Europe/Berlin")
+        << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 01:45:00", aDayAhead } + passes
+        << QList<qint64> { 1729985400, 1729986300, 1730102400 } + passSeconds;
+    QTest::newRow("Berlin autumn, a row a day ahead where the clocks go back")
+        << QByteArray("Europe/Berlin") << passes.mid(0, 4) + QByteArrayList { aDayAhead } + passes.mid(4)
+        << passSeconds.mid(0, 4) + QList<qint64> { 1730102400 } + passSeconds.mid(4);
+    QTest::newRow("Berlin autumn, a row a night back in the second pass")
+        << QByteArray("Europe/Berlin") << passes.mid(0, 6) + QByteArrayList { aNightBack } + passes.mid(6)
+        << passSeconds.mid(0, 6) + QList<qint64> { 1729980000 } + passSeconds.mid(6);
+    QTest::newRow("Berlin autumn, a row a day ahead in the first pass")
+        << QByteArray("Europe/Berlin") << passes.mid(0, 2) + QByteArrayList { aDayAhead } + passes.mid(2)
+        << passSeconds.mid(0, 2) + QList<qint64> { 1730102400 } + passSeconds.mid(2);
     QTest::newRow("Berlin, one pass through the repeated hour")
         << QByteArray("Europe/Berlin")
         << QByteArrayList { "27.10.2024 01:30:00", "27.10.2024 02:30:00", "27.10.2024 03:30:00" }
@@ -491,7 +540,8 @@ void TestImportCsv::lineReaderBufferSizes()
         QByteArray m_bytes;
         qint64 m_at = 0;
     };
-    std::unique_ptr<QIODevice> device(sequential ? static_cast<QIODevice *>(new Pipe(text)) : new QBuffer(&text));
+    std::unique_ptr<QIODevice> device(
+        sequential ? static_cast<QIODevice *>(new Pipe(text)) : new QBuffer(&text));
     QVERIFY(device->open(QIODevice::ReadOnly));
     ImportText::LineReader reader(*device);
     QList<QByteArray> lines;
@@ -730,14 +780,21 @@ void TestImportCsv::exportGolden()
     // Displayed lines only, the window's bounds included, each value exact with
     // at least its line's decimals, an empty field for a gap.
     ChartData doc;
-    fillDoc(doc, "Anlage 1", { "Temp", "Versteckt", "Feuchte", "Au\xdf" "en" },
-        { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } }, { 2, 1, 0, 1 });
+    fillDoc(doc, "Anlage 1",
+        { "Temp", "Versteckt", "Feuchte",
+            "Au\xdf"
+            "en" },
+        { { 21.5, 22.5, -3.254, 7 }, { 1, 2, 3, 4 }, { 55, M, 57.6, 58 }, { 1, 2, 1013.25, 9 } },
+        { 2, 1, 0, 1 });
     doc.setup.lineFlags[1] &= ~kLineShown;
+    setFieldText(doc.setup.lineUnit[0], 8, QStringLiteral("\u00b0C"));
+    setFieldText(doc.setup.lineUnit[2], 8, QStringLiteral("%"));
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 2, 3 }));
     QCOMPARE(exported(doc, kJuly1Berlin10 + 60000, kJuly1Berlin10 + 120000),
         QByteArray("Anlage 1\n"
-                   "Datum/Zeit;Temp;Feuchte;Au\xdf"
-                   "en\n"
+                   "Datum/Zeit;Temp [0.00 \xb0"
+                   "C];Feuchte [0 %];Au\xdf"
+                   "en [0.0]\n"
                    "01.07.2024 10:01:00;22.50;;2.0\n"
                    "01.07.2024 10:02:00;-3.254;57.6;1013.25\n"));
 
@@ -771,6 +828,8 @@ void TestImportCsv::exportRoundTrip()
         c << odd[k % 8] * (k < 8 ? 1 : -1);
     }
     fillDoc(doc, "Wintergarten", { "Temp Innen", "Feuchte", "Rest" }, { a, b, c }, { 2, 3, 1 });
+    setFieldText(doc.setup.lineUnit[0], 8, QStringLiteral("\u00b0C"));
+    setFieldText(doc.setup.lineUnit[1], 8, QStringLiteral("g/kg[x]")); // brackets would end the name early
     const qint64 t0 = start.toMSecsSinceEpoch();
     for (int j = 0; j < 3; ++j)
         for (int k = 0; k < n; ++k)
@@ -790,7 +849,12 @@ void TestImportCsv::exportRoundTrip()
     QCOMPARE(fieldText(back.setup.lineName[1], 32), QStringLiteral("Feuchte"));
     QCOMPARE(int(back.setup.lineDecimals[0]), 2);
     QCOMPARE(int(back.setup.lineDecimals[1]), 3);
-    QCOMPARE(int(back.setup.lineDecimals[2]), 2); // 6.96 keeps its second decimal
+    // Every line its own decimals, though its first value needs more digits.
+    QCOMPARE(int(back.setup.lineDecimals[2]), 1);
+    QCOMPARE(fieldText(back.setup.lineUnit[0], 8), QStringLiteral("\u00b0C"));
+    QCOMPARE(fieldText(back.setup.lineUnit[1], 8), QStringLiteral("g/kgx"));
+    QCOMPARE(fieldText(back.setup.lineUnit[2], 8), QString());
+    QCOMPARE(fieldText(back.setup.lineName[2], 32), QStringLiteral("Rest"));
     for (int j = 0; j < 3; ++j) {
         QCOMPARE(back.lineData[j]->count, n);
         for (int k = 0; k < n; ++k) {
@@ -820,8 +884,8 @@ void TestImportCsv::exportTexts_data()
     QTest::newRow("separators inside names")
         << QByteArray("x") << QByteArrayList { "a;b", "c" } << "x" << QStringList { "a,b", "c" };
     // Trailing empty names would be dropped by the reader, shifting every column.
-    QTest::newRow("empty names numbered")
-        << QByteArray("x") << QByteArrayList { "A", "", " " } << "x" << QStringList { "A", "Line 2", "Line 3" };
+    QTest::newRow("empty names numbered") << QByteArray("x") << QByteArrayList { "A", "", " " } << "x"
+                                          << QStringList { "A", "Line 2", "Line 3" };
     // The sensor title would tie the file to a recording set and drop its seventh column.
     QTest::newRow("sensor title of a recording set")
         << QByteArray("SENSORWERTE") << QByteArrayList { "1", "2", "3", "4", "5", "6", "7" }

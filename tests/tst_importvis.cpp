@@ -202,6 +202,7 @@ void TestImportVis::headerErrors_data()
     QTest::newRow("line 7 of 191 bytes") << "line7" << QStringLiteral("Error in CSV title line 7 !");
     QTest::newRow("line 7 of 10 fields")
         << "fields7" << QStringLiteral("Error in CSV line 7 !\nToo many columns.");
+    QTest::newRow("header without samples") << "nosamples" << QStringLiteral("The file holds no samples!");
 }
 
 void TestImportVis::headerErrors()
@@ -209,7 +210,8 @@ void TestImportVis::headerErrors()
     QFETCH(QString, change);
     QFETCH(QString, message);
     VisFile vis;
-    vis.addSample(0);
+    if (change != "nosamples")
+        vis.addSample(0);
     if (change == "line1")
         vis.line1 = "dryMate\n";
     if (change == "crlf")
@@ -267,6 +269,7 @@ void TestImportVis::titleAssembly()
     VisFile vis;
     vis.title = title;
     vis.serial = serial;
+    vis.addSample(0);
     ChartData doc;
     QVERIFY(read(vis, doc).ok());
     QCOMPARE(QByteArray(doc.setup.title), expected);
@@ -359,10 +362,9 @@ void TestImportVis::intervals_data()
     QTest::addColumn<int>("sdInterval");
     QTest::addColumn<int>("sampleInterval");
 
-    QTest::newRow("0:05:00, no samples") << QByteArray("0:05:00") << QList<int> {} << 300 << 300;
-    QTest::newRow("5 min reads 0") << QByteArray("5 min") << QList<int> {} << 0 << 0;
-    QTest::newRow("two-digit hours") << QByteArray("12:00:00") << QList<int> {} << 43200 << 43200;
-    QTest::newRow("24 hours is no time") << QByteArray("24:00:00") << QList<int> {} << 0 << 0;
+    QTest::newRow("5 min reads 0") << QByteArray("5 min") << QList<int> { 0 } << 0 << 0;
+    QTest::newRow("two-digit hours") << QByteArray("12:00:00") << QList<int> { 0 } << 43200 << 43200;
+    QTest::newRow("24 hours is no time") << QByteArray("24:00:00") << QList<int> { 0 } << 0 << 0;
     QTest::newRow("samples a minute apart win")
         << QByteArray("0:05:00") << QList<int> { 0, 1, 5 } << 300 << 60;
     QTest::newRow("one sample keeps the card interval")

@@ -22,20 +22,21 @@ ChartLines::ChartLines(QChart *chart)
     connect(chart, &QChart::plotAreaChanged, this, &ChartLines::plotAreaChanged);
 }
 
-void ChartLines::addLine(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks)
+void ChartLines::addLine(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, QVector<double> gaps)
 {
-    add(series, std::move(points), std::move(breaks), false);
+    add(series, std::move(points), std::move(breaks), std::move(gaps), false);
 }
 
-void ChartLines::addSpline(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks)
+void ChartLines::addSpline(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, QVector<double> gaps)
 {
-    add(series, std::move(points), std::move(breaks), true);
+    add(series, std::move(points), std::move(breaks), std::move(gaps), true);
 }
 
-void ChartLines::add(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, bool spline)
+void ChartLines::add(
+    QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, QVector<double> gaps, bool spline)
 {
     QVector<QPointF> controls = spline ? splineControls(points) : QVector<QPointF>();
-    m_lines.push_back({ series, std::move(points), std::move(controls), std::move(breaks) });
+    m_lines.push_back({ series, std::move(points), std::move(controls), std::move(breaks), std::move(gaps) });
     // A zoom or a drag changes the axes' ranges, which move every point.
     for (QAbstractAxis *axis : series->attachedAxes()) {
         if (auto *value = qobject_cast<QValueAxis *>(axis))
@@ -53,6 +54,14 @@ QVector<QPointF> ChartLines::points(const QXYSeries *series) const
     for (const Line &line : m_lines)
         if (line.series == series)
             return line.points;
+    return {};
+}
+
+HoverSample ChartLines::sampleAt(const QXYSeries *series, double x) const
+{
+    for (const Line &line : m_lines)
+        if (line.series == series)
+            return nearestSample(line.points, line.gaps, x);
     return {};
 }
 
@@ -153,8 +162,8 @@ void ChartLines::paint(QPainter *painter, const QStyleOptionGraphicsItem *option
     if (painter->paintEngine() && painter->paintEngine()->type() == QPaintEngine::Raster
         && toDevice.type() <= QTransform::TxTranslate && painter->testRenderHint(QPainter::Antialiasing)
         && painter->device()->devicePixelRatioF() == 1)
-        layerRect = toDevice.mapRect(clip).toAlignedRect() & QRect(0, 0, painter->device()->width(),
-                                                                 painter->device()->height());
+        layerRect = toDevice.mapRect(clip).toAlignedRect()
+            & QRect(0, 0, painter->device()->width(), painter->device()->height());
     bool layerUsed = false;
     auto flushLayer = [&] {
         if (!layerUsed)

@@ -1,5 +1,7 @@
 #pragma once
 
+#include "core/chartreduction.h"
+
 #include <QGraphicsObject>
 #include <QImage>
 #include <QPointer>
@@ -29,13 +31,17 @@ public:
     explicit ChartLines(QChart *chart);
 
     // Draws points (time in ms, value) with the series' pen through the
-    // series' axes. Lines are drawn in the order they are added.
-    // The line does not run on to the points whose indices breaks holds (sorted).
-    void addLine(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks = {});
+    // series' axes. Lines are drawn in the order they are added. The line does
+    // not run on to the points whose indices breaks holds (sorted); gaps are the
+    // times of the line's missing groups (gapTimes), read by sampleAt.
+    void addLine(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks = {}, QVector<double> gaps = {});
     // The same for a spline: the smooth curve through points.
-    void addSpline(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks = {});
+    void addSpline(
+        QXYSeries *series, QVector<QPointF> points, QVector<int> breaks = {}, QVector<double> gaps = {});
     // The points drawn for series; empty when it is not one of this item's.
     QVector<QPointF> points(const QXYSeries *series) const;
+    // What a hover at time x on series reads: the nearest drawn point or gap.
+    HoverSample sampleAt(const QXYSeries *series, double x) const;
     // The line drawn under pos (chart coordinates), the one on top when lines
     // cross; null when none passes within reach of the pointer.
     QXYSeries *lineAt(const QPointF &pos) const;
@@ -57,6 +63,7 @@ private:
         {
             return !breaks.isEmpty() && std::binary_search(breaks.begin(), breaks.end(), k);
         }
+        QVector<double> gaps;
     };
     // Pixel = value * scale + offset, per coordinate, as the series' axes map it now.
     struct Mapping {
@@ -67,7 +74,7 @@ private:
             return QPointF(v.x() * scale.x() + offset.x(), v.y() * scale.y() + offset.y());
         }
     };
-    void add(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, bool spline);
+    void add(QXYSeries *series, QVector<QPointF> points, QVector<int> breaks, QVector<double> gaps, bool spline);
     bool mapping(const Line &line, Mapping &m) const;
     // Points [first, first + count) of line in pixels through m, a spline's
     // pieces followed within tolerance, into m_mapped; returns how many.

@@ -41,7 +41,8 @@ static void setPointSizeIfValid(QFont &font, int size)
         font.setPointSize(size);
 }
 
-namespace {
+namespace
+{
 // Swallows the layout requests of the object it filters.
 class DropLayoutRequests : public QObject
 {
@@ -120,9 +121,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         break;
     }
     // Qt's legend keeps one row and cuts every entry short; ours takes its place.
-    const Qt::Alignment legendSide = setup.legendPos >= 1 && setup.legendPos <= 4
-        ? chart->legend()->alignment()
-        : Qt::Alignment();
+    const Qt::Alignment legendSide
+        = setup.legendPos >= 1 && setup.legendPos <= 4 ? chart->legend()->alignment() : Qt::Alignment();
     chart->legend()->hide();
     // Detached, its markers stop asking the chart for a new layout whenever a
     // series is renamed, which the figures of every window step do; and as
@@ -148,6 +148,7 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     // keep no points.
     QVector<QPointF> linePointsOf[kLineCount];
     QVector<int> lineBreaksOf[kLineCount]; // where two joined samplings lie apart
+    QVector<double> gapsOf[kLineCount];
     QLineSeries *lineSeries[kLineCount] = {};
     QLineSeries *firstSeries = nullptr;
     int firstLine = 0;
@@ -165,13 +166,15 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         // Only the first displayed line carries the band, so only its states are reduced.
         const bool withStates = dryMate && first;
         if (showPeaks)
-            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
-                *workLine, workState);
+            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd,
+                withStates ? stateLog : nullptr, *workLine, workState);
         else
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);
         linePointsOf[i] = linePoints(*workLine);
         lineBreaksOf[i] = lineBreaks(*workLine, c, setup.sampleInterval);
+        if (!forPrint)
+            gapsOf[i] = gapTimes(*workLine);
 
         if (withStates) {
             const BandPoints band = bandPoints(*workLine, *workState);
@@ -269,9 +272,10 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         if (!lineSeries[i])
             continue;
         if (setup.chartType == 1)
-            drawn->addLine(lineSeries[i], std::move(linePointsOf[i]), std::move(lineBreaksOf[i]));
+            drawn->addLine(lineSeries[i], std::move(linePointsOf[i]), std::move(lineBreaksOf[i]), std::move(gapsOf[i]));
         else
-            drawn->addSpline(lineSeries[i], std::move(linePointsOf[i]), std::move(lineBreaksOf[i]));
+            drawn->addSpline(
+                lineSeries[i], std::move(linePointsOf[i]), std::move(lineBreaksOf[i]), std::move(gapsOf[i]));
     }
     addLimits(chart, lineSeries, forPrint);
 
@@ -387,8 +391,17 @@ void TXChartClass::s_tooltip(QPointF point, bool state)
         toolTip->hide();
         return;
     }
-    const QString time
-        = QDateTime::fromMSecsSinceEpoch(msFromValue(point.x())).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    QChart *chart = toolTip->chart();
+    const ChartLines *drawn = chart ? ChartLines::of(chart) : nullptr;
+    // The readout is the data, not the pointer's height: the drawn point (or
+    // gap) of this line nearest in time to the pointer.
+    const HoverSample sample = drawn ? drawn->sampleAt(series, point.x()) : HoverSample();
+    if (!sample.found) {
+        toolTip->hide();
+        return;
+    }
+    const QString time = QDateTime::fromMSecsSinceEpoch(msFromValue(sample.point.x()))
+                             .toString(QStringLiteral("dd.MM.yyyy hh:mm"));
     // The first displayed line also carries the time axis, attached before its value axis.
     QString unit;
     const QList<QAbstractAxis *> axes = series->attachedAxes();
@@ -396,16 +409,11 @@ void TXChartClass::s_tooltip(QPointF point, bool state)
         unit = axes[0]->titleText();
     else if (axes.size() == 2)
         unit = axes[1]->titleText();
-    QString value = QString::number(point.y(), 'f', 2);
-    QChart *chart = toolTip->chart();
-    if (!chart) {
-        toolTip->hide();
-        return;
-    }
-    if (isMissingValue(point.y()))
-        value = tr("No Data");
+    const QString value = sample.missing ? tr("No Data") : QString::number(sample.point.y(), 'f', 2);
     toolTip->setText(QStringLiteral("%1\n%2 %3").arg(time, value, unit), series->color());
-    const QPointF anchor = chart->mapToPosition(point, series);
+    // A gap has no height of its own: the box points at the line under the pointer.
+    const QPointF anchor
+        = chart->mapToPosition(sample.missing ? QPointF(sample.point.x(), point.y()) : sample.point, series);
     toolTip->setAnchor(anchor);
     toolTip->setPos(anchor + QPointF(10, -50));
     toolTip->setZValue(11);
@@ -464,13 +472,14 @@ void TXChartClass::updateHover(const QPointF &pos)
         return;
     const QPointF at = c->mapFromScene(mapToScene(pos.toPoint()));
     QXYSeries *line = pos.x() < 0 ? nullptr : drawn->lineAt(at);
-    if (line == hoveredLine)
-        return;
-    if (QXYSeries *left = hoveredLine) {
-        hoveredLine = nullptr;
-        emit left->hovered(c->mapToValue(at, left), false);
+    if (line != hoveredLine) {
+        if (QXYSeries *left = hoveredLine) {
+            hoveredLine = nullptr;
+            emit left->hovered(c->mapToValue(at, left), false);
+        }
+        hoveredLine = line;
     }
-    hoveredLine = line;
+    // Along the line the readout follows the pointer from point to point.
     if (line)
         emit line->hovered(c->mapToValue(at, line), true);
 }

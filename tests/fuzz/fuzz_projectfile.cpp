@@ -7,8 +7,8 @@
 //      asks for (lines, state log, parameters) at their real sizes, their
 //      heads from the input and the rest zero, so that the checks past the
 //      blocks (counts, range) see content the fuzzer chose.
-#include "fuzzsupport.h"
 #include "chart/core/projectfile.h"
+#include "fuzzsupport.h"
 
 #include <QBuffer>
 #include <QtEndian>
@@ -61,7 +61,8 @@ public:
     {
         static const QByteArray zeroChunk(kChunk, '\0');
         static const QByteArray zeroChunkPacked = deflatePiece(zeroChunk, 1);
-        static const uLong zeroChunkAdler = adler32(1, reinterpret_cast<const Bytef *>(zeroChunk.constData()), kChunk);
+        static const uLong zeroChunkAdler
+            = adler32(1, reinterpret_cast<const Bytef *>(zeroChunk.constData()), kChunk);
         QByteArray out(4, '\0');
         out.reserve(static_cast<int>(m_size / kChunk + 1) * zeroChunkPacked.size() + 2 * m_bytes
             + 64 * m_pieces.size());
@@ -71,7 +72,8 @@ public:
         for (const Piece &piece : m_pieces) {
             if (piece.zeros == 0) {
                 out += deflatePiece(piece.bytes, 0);
-                adler = adler32(adler, reinterpret_cast<const Bytef *>(piece.bytes.constData()), piece.bytes.size());
+                adler = adler32(
+                    adler, reinterpret_cast<const Bytef *>(piece.bytes.constData()), piece.bytes.size());
                 continue;
             }
             for (qint64 k = 0; k < piece.zeros / kChunk; ++k) {
@@ -138,7 +140,8 @@ private:
 static QByteArray frame(const QByteArray &compressed, bool v13)
 {
     QByteArray file;
-    appendBlock(file, QByteArray(v13 ? ProjectFile::kHeaderV13 : ProjectFile::kHeaderV14, ProjectFile::kHeaderLength));
+    appendBlock(file,
+        QByteArray(v13 ? ProjectFile::kHeaderV13 : ProjectFile::kHeaderV14, ProjectFile::kHeaderLength));
     appendBlock(file, compressed);
     return file;
 }
@@ -202,12 +205,20 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FUZZ_CHECK(doc.setup.viewBegin == doc.setup.rangeBegin && doc.setup.viewEnd == doc.setup.rangeEnd);
     FUZZ_CHECK(doc.setup.dryMateData == 0 || (doc.setup.flags & kFlagDryMate));
 
-    // What was read, written and read again, is the same document.
-    static QByteArray written;
-    written.clear();
+    // What was read, written and read again, is the same document. Stored, not
+    // compressed, through the buffers of the reads: compressing the 4 MiB line
+    // blocks of every input into fresh memory held the target to about a
+    // hundred inputs a second, and the compressor is not what this checks.
+    // The array keeps its memory from input to input.
+    static QByteArray written = [] {
+        QByteArray a;
+        a.reserve(8 << 20);
+        return a;
+    }();
+    written.resize(0);
     QBuffer out(&written);
     out.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(ProjectFile::write(out, doc, host).ok());
+    FUZZ_CHECK(ProjectFile::write(out, doc, host, false, &buffers).ok());
     out.close();
     static ChartData *again = new ChartData;
     QBuffer in(&written);

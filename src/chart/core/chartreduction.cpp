@@ -1,6 +1,7 @@
 #include "chartreduction.h"
 
 #include <algorithm>
+#include <cmath>
 
 int reductionFactor(int rangeSamples, int limit, uint8_t chartType)
 {
@@ -87,7 +88,8 @@ int reduceLinePeaks(const LineData &line, int c, int64_t rangeBegin, int64_t ran
         }
         // Two entries per group of at least two samples: never more than n in all.
         if (lo < 0) {
-            append(static_cast<int64_t>(timeSum) / c, kMissingValue, withStates ? states->code[w + c / 2] : 0);
+            append(
+                static_cast<int64_t>(timeSum) / c, kMissingValue, withStates ? states->code[w + c / 2] : 0);
         } else {
             const int a = qMin(lo, hi), b = qMax(lo, hi);
             append(line.time[a], line.value[a], withStates ? states->code[a] : 0);
@@ -142,6 +144,60 @@ QVector<int> lineBreaks(const LineData &work, int c, int intervalSeconds)
         ++points;
     }
     return breaks;
+QVector<double> gapTimes(const LineData &work)
+{
+    const int m = qBound(0, work.count, kMaxSamples);
+    QVector<double> gaps;
+    for (int j = 0; j < m; ++j)
+        if (isMissingSample(work.value[j]))
+            gaps.append(static_cast<double>(work.time[j]));
+    return gaps;
+}
+
+// Index of the time nearest to x in sorted times (by key), -1 when there are none.
+template <typename T, typename Key> static int nearestIndex(const QVector<T> &items, double x, Key key)
+{
+    if (items.isEmpty())
+        return -1;
+    const auto before = [&](const T &item, double v) { return key(item) < v; };
+    const int at = int(std::lower_bound(items.begin(), items.end(), x, before) - items.begin());
+    if (at == 0)
+        return 0;
+    if (at == items.size())
+        return at - 1;
+    return x - key(items[at - 1]) <= key(items[at]) - x ? at - 1 : at;
+}
+
+HoverSample nearestSample(const QVector<QPointF> &points, const QVector<double> &gaps, double x)
+{
+    HoverSample s;
+    const auto byTime = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
+    int p = -1;
+    if (std::is_sorted(points.begin(), points.end(), byTime)) {
+        p = nearestIndex(points, x, [](const QPointF &q) { return q.x(); });
+    } else {
+        // Times out of order (a damaged sampling): every point is looked at.
+        for (int k = 0; k < points.size(); ++k)
+            if (p < 0 || std::fabs(points[k].x() - x) < std::fabs(points[p].x() - x))
+                p = k;
+    }
+    int g = -1;
+    if (std::is_sorted(gaps.begin(), gaps.end())) {
+        g = nearestIndex(gaps, x, [](double t) { return t; });
+    } else {
+        for (int k = 0; k < gaps.size(); ++k)
+            if (g < 0 || std::fabs(gaps[k] - x) < std::fabs(gaps[g] - x))
+                g = k;
+    }
+    if (g >= 0 && (p < 0 || std::fabs(gaps[g] - x) <= std::fabs(points[p].x() - x))) {
+        s.found = true;
+        s.missing = true;
+        s.point = QPointF(gaps[g], 0);
+    } else if (p >= 0) {
+        s.found = true;
+        s.point = points[p];
+    }
+    return s;
 }
 
 PointSpan windowPoints(const QVector<QPointF> &points, double begin, double end)
@@ -150,8 +206,10 @@ PointSpan windowPoints(const QVector<QPointF> &points, double begin, double end)
     const auto byTime = [](const QPointF &a, const QPointF &b) { return a.x() < b.x(); };
     if (n == 0 || !std::is_sorted(points.begin(), points.end(), byTime))
         return { 0, n };
-    const int inside = int(std::lower_bound(points.begin(), points.end(), QPointF(begin, 0), byTime) - points.begin());
-    const int after = int(std::upper_bound(points.begin(), points.end(), QPointF(end, 0), byTime) - points.begin());
+    const int inside
+        = int(std::lower_bound(points.begin(), points.end(), QPointF(begin, 0), byTime) - points.begin());
+    const int after
+        = int(std::upper_bound(points.begin(), points.end(), QPointF(end, 0), byTime) - points.begin());
     // Two neighbours, not one: the chart's window may reach a fraction of a
     // millisecond beyond the one asked for.
     const int first = qMax(0, inside - 2);

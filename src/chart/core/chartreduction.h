@@ -59,6 +59,20 @@ QVector<QPointF> linePoints(const LineData &work);
 // samplings lie apart. A line still runs straight across the gaps a sampling
 // records itself. None without an interval (intervalSeconds <= 0).
 QVector<int> lineBreaks(const LineData &work, int c, int intervalSeconds);
+// Times of the missing groups of a reduced line, in order: where the drawn line
+// bridges a gap (or, at its ends, is drawn at 0) there is no value to read.
+QVector<double> gapTimes(const LineData &work);
+
+// The entry of a reduced line that a hover at time x reads: the drawn point or
+// the gap whose time lies nearest to x; a gap wins a tie, so a line's end
+// drawn at 0 for a missing group reads as missing. found is false for a line
+// without points and gaps.
+struct HoverSample {
+    bool found = false;
+    bool missing = false;
+    QPointF point; // (time, value); value unset when missing
+};
+HoverSample nearestSample(const QVector<QPointF> &points, const QVector<double> &gaps, double x);
 
 // Points [first, first + count) of a line that draw the time window [begin,
 // end]: those inside it and two neighbours on each side, whose segments cross

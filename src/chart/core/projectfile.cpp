@@ -335,7 +335,7 @@ static char *append(char *to, const void *from, quint32 bytes)
     return to + 4 + bytes;
 }
 
-TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host)
+TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, bool compress, ReadBuffers *buffers)
 {
     host.progress(1, 255);
     data.setup.saveTime = currentSaveTime();
@@ -352,10 +352,11 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host)
     const int lineCount = qBound(0, data.setup.lineCount, kLineCount);
     const bool dryMate = data.setup.dryMateData != 0;
     const auto innerLength = size_t(innerSize(lineCount, dryMate));
-    Buffer inner = allocateBuffer(innerLength);
+    Buffer ownInner = buffers ? Buffer() : allocateBuffer(innerLength);
+    char *const inner = buffers ? buffers->inner(innerLength) : ownInner.get();
     if (!inner)
         return critical(kWriteError);
-    char *p = append(inner.get(), &data.setup, kRecordBytes);
+    char *p = append(inner, &data.setup, kRecordBytes);
     for (int i = 0; i < lineCount; ++i)
         p = append(p, data.lineData[i], kLineBytes);
     if (dryMate) {
@@ -364,22 +365,23 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host)
     }
 
     // qCompress framing: block length, uncompressed length, zlib stream.
-    libdeflate_compressor *deflater = libdeflate_alloc_compressor(kCompressionLevel);
+    libdeflate_compressor *deflater = libdeflate_alloc_compressor(compress ? kCompressionLevel : 0);
     if (!deflater)
         return critical(kWriteError);
     const size_t bound = libdeflate_zlib_compress_bound(deflater, innerLength);
-    Buffer out = allocateBuffer(8 + bound);
+    Buffer ownOut = buffers ? Buffer() : allocateBuffer(8 + bound);
+    char *const out = buffers ? buffers->block(8 + bound) : ownOut.get();
     size_t streamLength = 0;
     if (out)
-        streamLength = libdeflate_zlib_compress(deflater, inner.get(), innerLength, out.get() + 8, bound);
+        streamLength = libdeflate_zlib_compress(deflater, inner, innerLength, out + 8, bound);
     libdeflate_free_compressor(deflater);
-    inner.reset();
+    ownInner.reset();
     if (streamLength == 0)
         return critical(kWriteError);
-    qToBigEndian<quint32>(quint32(4 + streamLength), out.get());
-    qToBigEndian<quint32>(quint32(innerLength), out.get() + 4);
+    qToBigEndian<quint32>(quint32(4 + streamLength), out);
+    qToBigEndian<quint32>(quint32(innerLength), out + 4);
     const auto total = qint64(8 + streamLength);
-    if (dev.write(out.get(), total) != total)
+    if (dev.write(out, total) != total)
         return critical(kWriteError);
     host.progress(255, 255);
     return TaskResult::success();

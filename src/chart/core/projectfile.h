@@ -70,9 +70,14 @@ TaskResult read(
     QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr, ReadBuffers *buffers = nullptr);
 
 // Writes data as a V1.4 project to dev and stamps saveTime. Fails with "Error
-// while writing file!" when dev refuses bytes.
+// while writing file!" when dev refuses bytes. Without compress the content is
+// stored in the same framing, uncompressed: a valid project, four times the
+// size, written in a fraction of the time (for checks that write many).
 // Progress: (1, 255), (31, 255) after the header, (255, 255).
-TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host);
+// buffers, when given, hold the content and the compressed block instead of
+// fresh ones (the same as a read's: a write and a read never overlap).
+TaskResult write(
+    QIODevice &dev, ChartData &data, TaskHost &host, bool compress = true, ReadBuffers *buffers = nullptr);
 
 // Opens path and reads it; "Error reading file!" when it cannot be opened.
 TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *version = nullptr);

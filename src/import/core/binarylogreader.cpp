@@ -334,6 +334,8 @@ TaskResult readBinaryLog(QIODevice &file, ChartData &doc, TaskHost &host, bool *
         ImportRecord::setAxisRange(s, j, st.anyValue, st.minimum, st.maximum);
         host.progress(191 + (64 * (j + 1)) / lines, 255);
     }
+    if (fill.count <= 0)
+        return ImportRecord::noSamples();
     ImportRecord::setRangeFromLine0(doc);
     return TaskResult::success();
 }

@@ -133,6 +133,11 @@ TaskResult readDryMateCsv(QIODevice &file, ChartData &doc, TaskHost &host)
     for (int j = 0; j < 6; ++j)
         lines[j]->count = count;
     doc.stateLog->count = count;
+    if (count == 0) {
+        TaskResult empty = ImportRecord::noSamples();
+        ImportRecord::noteSkippedLines(empty, skipped);
+        return empty;
+    }
     s.dryMateData = 1;
 
     if (count >= 2) {

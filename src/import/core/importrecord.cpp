@@ -17,12 +17,19 @@ QString errorTitle()
     return QCoreApplication::translate("TXChartClass", "Trendolyx Error");
 }
 
+TaskResult noSamples()
+{
+    return TaskResult::warning(
+        QCoreApplication::translate("TXChartClass", "The file holds no samples!"), errorTitle());
+}
+
 void noteSkippedLines(TaskResult &result, int skipped)
 {
     if (skipped <= 0)
         return;
     result.title = errorTitle();
-    result.notes << QCoreApplication::translate("TXChartClass", "%1 sample lines could not be read and were skipped.")
+    result.notes << QCoreApplication::translate(
+        "TXChartClass", "%1 sample lines could not be read and were skipped.")
                         .arg(skipped);
 }
 

@@ -9,12 +9,20 @@
 namespace ImportRecord
 {
 
+// The most decimals a line is shown with (the line settings' limit); a file
+// never gives a line more.
+constexpr int kMaxLineDecimals = 6;
+
 // Title of every import error box.
 QString errorTitle();
 
 // Adds the note that skipped sample lines (lines whose date or time did not
 // read) were left out, when there were any.
 void noteSkippedLines(TaskResult &result, int skipped);
+
+// The refusal of a file that holds no sample: a chart of nothing would start
+// in 1970 and print that date.
+TaskResult noSamples();
 
 // Empties all 16 sample buffers. Only the slots in use are zeroed, so the pages
 // of a fresh document stay untouched.

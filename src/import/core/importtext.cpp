@@ -2,6 +2,7 @@
 
 #include <QIODevice>
 #include <charconv>
+#include <cstdlib>
 #include <cstring>
 #include <ctime>
 
@@ -330,17 +331,24 @@ static bool showsWallTime(int64_t s, const WallTime &t)
         && tm.tm_hour == t.hour && tm.tm_min == t.minute && tm.tm_sec == t.second;
 }
 
-// The later of two instants that both show t (the hour repeated when the clocks
-// go back), or s when t is shown only once.
-static int64_t laterOccurrence(int64_t s, const WallTime &t)
+// The two instants that show t when the clock shows it twice (the hour repeated
+// when the clocks go back); false when it shows t once or never.
+static bool repeatedReadings(const WallTime &t, int64_t &first, int64_t &second)
 {
-    int64_t later = s;
-    for (int isDst = 0; isDst <= 1; ++isDst) {
-        const int64_t other = LocalTime::mktimeSeconds(t, isDst);
-        if (other > later && showsWallTime(other, t))
-            later = other;
-    }
-    return later;
+    const int64_t a = LocalTime::mktimeSeconds(t, 0), b = LocalTime::mktimeSeconds(t, 1);
+    if (a == b || !showsWallTime(a, t) || !showsWallTime(b, t))
+        return false;
+    first = qMin(a, b);
+    second = qMax(a, b);
+    return true;
+}
+
+// mktime's instant for t, the first of the two in the repeated hour: what mktime
+// itself picks there depends on the calls before.
+static int64_t firstReading(const WallTime &t)
+{
+    int64_t first, second;
+    return repeatedReadings(t, first, second) ? first : LocalTime::mktimeSeconds(t);
 }
 
 int64_t LocalTime::toMSecs(const WallTime &t)
@@ -353,15 +361,42 @@ int64_t LocalTime::toMSecs(const WallTime &t)
         WallTime last = t;
         last.minute = 59;
         last.second = 59;
-        m_hourStart = mktimeSeconds(first);
-        m_hourUniform = mktimeSeconds(last) - m_hourStart == 3599;
+        m_hourStart = firstReading(first);
+        m_hourUniform = firstReading(last) - m_hourStart == 3599;
         m_hourKey = key;
     }
-    int64_t seconds = m_hourUniform ? m_hourStart + t.minute * 60 + t.second : mktimeSeconds(t);
-    // A wall time of the repeated hour is read as its first occurrence; when that
-    // lies before the previous sample, the clocks have gone back in between.
-    if (seconds < m_previous)
-        seconds = laterOccurrence(seconds, t);
+    int64_t seconds = m_hourUniform ? m_hourStart + t.minute * 60 + t.second : firstReading(t);
+    // A wall time of the repeated hour reads as its first pass unless it does
+    // not go forward from the rows before it (an hourly sampling repeats the
+    // very same wall time), or the second pass has begun already. Only
+    // those rows are looked at twice.
+    const bool nearSecondPass
+        = m_secondPass != INT64_MIN && seconds > m_secondPass - 2 * 3600 && seconds < m_secondPass;
+    if (nearSecondPass || seconds <= qMax(m_previous, m_beforePrevious)) {
+        int64_t first, second;
+        if (repeatedReadings(t, first, second)) {
+            const int64_t span = second - first;
+            if (m_secondPass != INT64_MIN && std::llabs(second - m_secondPass) < span) {
+                seconds = second;
+            } else {
+                // The later of the two rows before that lie within an hour of
+                // this one's readings: a single damaged time far off (a day
+                // ahead, a night back) is passed over, so it changes how no
+                // other row reads.
+                int64_t reference = INT64_MIN;
+                for (const int64_t r : { m_previous, m_beforePrevious })
+                    if (r != INT64_MIN && r >= first - span && r < second)
+                        reference = qMax(reference, r);
+                if (reference != INT64_MIN && reference >= first) {
+                    seconds = second;
+                    m_secondPass = second;
+                } else {
+                    seconds = first;
+                }
+            }
+        }
+    }
+    m_beforePrevious = m_previous;
     m_previous = seconds;
     return seconds * 1000;
 }

@@ -85,9 +85,12 @@ int parseDuration(const char *text, int size);
 // samples mostly share their hour, so the hour's start is remembered and
 // mktime runs once per hour, unless the hour itself holds an offset change.
 // A wall time that the clock shows twice (the hour repeated when it goes back)
-// is its first occurrence, unless that would lie before the previous time read
-// by this object: then it is the second, so a sampling through that night keeps
-// running forward.
+// is its first pass, unless one of the two rows read before it, within an hour
+// of it, lies at or after that first pass: then the clocks have gone back in
+// between (an hourly sampling repeats the very same wall time), and it and
+// every later row of that hour are the second pass. A single row far out of
+// order is passed over. A damaged time inside the repeated hour itself cannot
+// be told from the clocks going back.
 class LocalTime
 {
 public:
@@ -96,7 +99,9 @@ public:
     static int64_t mktimeSeconds(const WallTime &t, int isDst = -1);
 
 private:
-    int64_t m_previous = INT64_MIN;
+    int64_t m_previous = INT64_MIN; // instants of the last two rows read
+    int64_t m_beforePrevious = INT64_MIN;
+    int64_t m_secondPass = INT64_MIN; // a second-pass instant once the clocks have gone back
     int64_t m_hourKey = -1;
     bool m_hourUniform = false;
     int64_t m_hourStart = 0;

@@ -36,6 +36,55 @@ static int32_t middleInterval(const LineData &line0)
         qBound<int64_t>(std::numeric_limits<int32_t>::min(), seconds, std::numeric_limits<int32_t>::max()));
 }
 
+// A column name that ends in a bracket of its number format and unit, as an
+// export writes it ("Temp Innen [0.0 °C]", "Druck [0 mbar]", "Rest [0.00]"), or
+// of its unit alone ("Druck [mbar]"): the name before it, the unit and the
+// decimals the format shows (-1 without a format). Any other name stays whole.
+struct NameParts {
+    int nameSize;
+    const char *unit = "";
+    int unitSize = 0;
+    int decimals = -1;
+};
+
+static NameParts splitColumnName(const char *name, int size)
+{
+    NameParts parts { size };
+    if (size < 4 || name[size - 1] != ']')
+        return parts;
+    int open = size - 2;
+    while (open > 0 && name[open] != '[')
+        --open;
+    if (open < 1 || name[open] != '[' || name[open - 1] != ' ')
+        return parts;
+    const char *p = name + open + 1;
+    const char *const end = name + size - 1;
+    int decimals = -1;
+    if (p < end && *p == '0' && (p + 1 == end || p[1] == ' ' || p[1] == '.')) {
+        const char *q = p + 1;
+        int zeros = 0;
+        if (q < end && *q == '.') {
+            ++q;
+            while (q < end && *q == '0') {
+                ++q;
+                ++zeros;
+            }
+        }
+        if (q == end || *q == ' ') {
+            decimals = zeros;
+            p = q == end ? q : q + 1;
+        }
+    }
+    const int unitSize = static_cast<int>(end - p);
+    if (unitSize > 7 || (decimals < 0 && unitSize == 0) || std::memchr(p, '[', size_t(unitSize)))
+        return parts;
+    parts.nameSize = open - 1;
+    parts.unit = p;
+    parts.unitSize = unitSize;
+    parts.decimals = qMin(decimals, ImportRecord::kMaxLineDecimals);
+    return parts;
+}
+
 TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char *separatorOut)
 {
     ChartSetup &s = doc.setup;
@@ -65,8 +114,12 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
         return failure(QT_TRANSLATE_NOOP("TXChartClass", "Error in CSV line 2 !\nToo many columns."));
     s.lineCount = n;
     ImportRecord::clearLines(doc);
+    int namedDecimals[kLineCount];
     for (int j = 0; j < n; ++j) {
-        ImportRecord::copyField(s.lineName[j], 32, names[j + 1].data, names[j + 1].size);
+        const NameParts parts = splitColumnName(names[j + 1].data, names[j + 1].size);
+        ImportRecord::copyField(s.lineName[j], 32, names[j + 1].data, parts.nameSize);
+        ImportRecord::copyField(s.lineUnit[j], sizeof s.lineUnit[j], parts.unit, parts.unitSize);
+        namedDecimals[j] = parts.decimals;
         s.valueType[j] = 8;
     }
 
@@ -80,7 +133,9 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
             if (const void *point = std::memchr(f.data, '.', static_cast<size_t>(f.size)))
                 decimals = f.size - static_cast<int>(static_cast<const char *>(point) - f.data) - 1;
         }
-        s.lineDecimals[j] = static_cast<uint8_t>(qMin(decimals, 255));
+        if (namedDecimals[j] >= 0)
+            decimals = namedDecimals[j];
+        s.lineDecimals[j] = static_cast<uint8_t>(qMin(decimals, ImportRecord::kMaxLineDecimals));
     }
 
     if (length > 0 && !file.isSequential())
@@ -117,6 +172,11 @@ TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char
     }
     for (int j = 0; j < n; ++j)
         lines[j]->count = count;
+    if (count == 0) {
+        TaskResult empty = ImportRecord::noSamples();
+        ImportRecord::noteSkippedLines(empty, skipped);
+        return empty;
+    }
 
     s.sampleInterval = middleInterval(*lines[0]);
     for (int j = 0; j < n; ++j) {

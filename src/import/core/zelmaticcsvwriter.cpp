@@ -204,6 +204,21 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
         name.replace(';', ',');
         if (name.trimmed().isEmpty())
             name = "Line " + QByteArray::number(i + 1);
+        // The number format and the unit in brackets, which the reader takes
+        // back: "Temp Innen [0.0 °C]". The values alone could not carry the
+        // decimals: a value may need more digits than its line shows.
+        QByteArray unit = fieldBytes(s.lineUnit[i], sizeof s.lineUnit[i]);
+        removeControlBytes(unit);
+        unit.replace(';', ',');
+        unit.replace('[', "");
+        unit.replace(']', "");
+        const int decimals = qBound(0, int(s.lineDecimals[i]), ImportRecord::kMaxLineDecimals);
+        name += " [0";
+        if (decimals > 0)
+            name += '.' + QByteArray(decimals, '0');
+        if (!unit.trimmed().isEmpty())
+            name += ' ' + unit;
+        name += ']';
         out->byte(';');
         out->bytes(name.constData(), name.size());
     }

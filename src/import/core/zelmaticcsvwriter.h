@@ -12,7 +12,8 @@ class QIODevice;
 // The lines an export takes: those displayed, or every line in use when none is.
 QVector<int> exportLines(const ChartSetup &setup);
 
-// Writes the title line, the names line ("Datum/Zeit" and the line names) and one
+// Writes the title line, the names line ("Datum/Zeit" and the line names, each
+// followed by its number format and unit in brackets, "Temp [0.0 °C]") and one
 // line per sample of line 0 with beginMs <= time <= endMs: the local time as
 // "dd.MM.yyyy hh:mm:ss", then the value of each line in `lines` as the shortest
 // fixed-point text that reads back as the same double, padded to at least that
