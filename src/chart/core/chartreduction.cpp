@@ -144,6 +144,8 @@ QVector<int> lineBreaks(const LineData &work, int c, int intervalSeconds)
         ++points;
     }
     return breaks;
+}
+
 QVector<double> gapTimes(const LineData &work)
 {
     const int m = qBound(0, work.count, kMaxSamples);
