@@ -2,14 +2,14 @@
 // window and owns the record, the sample buffers and the line widgets.
 #pragma once
 
-#include "model/chartdata.h"
+#include "chart/core/samplingkind.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
-#include "core/legendstats.h"
 #include "core/cursorfigures.h"
+#include "core/legendstats.h"
 #include "core/zoomhistory.h"
+#include "model/chartdata.h"
 #include "model/taskhost.h"
-#include "chart/core/samplingkind.h"
 
 #include <QPointer>
 #include <QString>
@@ -32,8 +32,8 @@ class TXChartClass : public QChartView, public ChartData
     Q_OBJECT
 
 public:
-    TXChartClass(QWidget *dialogParent, const QString *projectDir, const QString *importDir,
-                 QGridLayout *setupGrid);
+    TXChartClass(
+        QWidget *dialogParent, const QString *projectDir, const QString *importDir, QGridLayout *setupGrid);
     ~TXChartClass() override;
 
     // Importers: ask for the file, read it, activate the lines and build the chart.
@@ -112,10 +112,9 @@ private:
     QString askProjectName(); // the save dialog; empty when cancelled
     TaskResult readProject(const QString &path, TaskHost &host); // data and line widgets
     void projectLoaded(const QString &path); // file, folder, signal, chart
-    void projectSaved();                     // folder, signal
+    void projectSaved(); // folder, signal
 
 public:
-
     // --- import (txchart_import.cpp) ---
     // Runs an import of the given file without file dialogs: the reader, the
     // companion files, activation of the lines, the import folder and the chart.
@@ -134,7 +133,6 @@ private:
     void activateCompanionLines();
 
 public:
-
     // --- chart building, legend, pan, zoom, state band (txchart_build.cpp) ---
 private:
     // An outline of the state band, owned by the chart it is drawn in so that it
@@ -142,6 +140,15 @@ private:
     QLineSeries *newOutline(QChart *chart);
     // The dryMate state under the mouse position pos of the view.
     void updateStateLabel(const QPointF &pos);
+    // The label again after the window changed: the state at the pointer's
+    // position if it is still over the chart, none otherwise.
+    void refreshStateLabel();
+    // The label's state and time in the language just switched to.
+    void retranslateStateLabel();
+    QPointF m_statePos; // the view position the label was last made for
+    bool m_stateShown = false; // the label names a state
+    uint8_t m_stateCode = 0;
+    int64_t m_stateTime = 0;
     // Block figures of the legend, kept from one window step to the next;
     // cleared by every build, as the samples may have changed. The cursor
     // table reads it too.
@@ -154,7 +161,6 @@ private:
     void updateHover(const QPointF &pos);
 
 public:
-
     // --- printing (txchart_print.cpp) ---
     // Sets up a printer made in high resolution mode as both previews get it:
     // 600 dpi, first page first, colour, A4 in landscape, all pages; PDF output
@@ -226,11 +232,14 @@ public:
     // Moves cursor A (or B) to the sample nearest t inside the chosen range.
     void placeCursor(bool b, int64_t t);
     MeasureCursors cursors() const { return m_cursors; }
-    // The figures of the cursors as a table, and that table as tab-separated text.
-    QVector<QStringList> cursorTableRows() const;
+    // The figures of the cursors as a table, and that table as tab-separated
+    // text, whose figures have the interface language's decimal separator.
+    QVector<QStringList> cursorTableRows(QChar decimalPoint = QLatin1Char('.')) const;
     QString cursorTableText() const;
     // Puts cursorTableText on the clipboard; false without cursors.
     bool copyCursorTable();
+    // Where the user has dragged the table's box, as ChartCursors::boxPlace.
+    QPointF cursorBoxPlace() const { return m_boxPlace; }
     ZoomHistory zoomHistory;
 
 signals:
@@ -247,9 +256,16 @@ private:
     // Esc and Backspace over the chart; true when taken.
     bool measureKey(QKeyEvent *event);
     // Puts the cursors into the chart's cursor item (made when missing); an
-    // interactive one has a copy button.
-    void showCursors(QChart *chart, bool interactive);
+    // interactive one has a copy button. Without withBox (a printed chart) the
+    // table is left to the page.
+    void showCursors(QChart *chart, bool interactive, bool withBox = true);
+    // Removes a cursor that a new chosen range has left outside it: its time
+    // has no sample on the chart any more.
+    void dropCursorsOutsideRange();
     MeasureCursors m_cursors;
     double m_boxStartX = -1; // the chart x where a box zoom began, -1 when none runs
     int m_dragCursor = -1; // 0: A, 1: B is being dragged; -1: none
+    bool m_dragBox = false; // the cursor table's box is being dragged
+    QPointF m_boxGrab; // where in the box it was taken
+    QPointF m_boxPlace { -1, -1 }; // the box's place the user chose (ChartCursors::boxPlace)
 };

@@ -1,5 +1,5 @@
 // Where the parts of the printed page go: the header line, the legend, the
-// chart, the key of the state band and the parameter table, stacked so that
+// chart, the cursor table, the key of the state band and the parameter table, stacked so that
 // none overlaps another at any number of lines, on a page of either
 // orientation. Sizes are in page pixels; the caller measures the texts.
 #pragma once
@@ -25,6 +25,9 @@ struct PageParts {
     qreal labelWidth = 0;
     qreal valueWidth = 0;
     qreal rowHeight = 0;
+    // The measurement cursors' table, right under the chart so that it covers
+    // none of its lines; empty without cursors.
+    QSizeF cursorTable;
 };
 
 struct PagePlan {
@@ -33,6 +36,7 @@ struct PagePlan {
     QVector<QRectF> legendEntries;
     QRectF chart;
     QVector<QRectF> keyEntries;
+    QRectF cursorTable;
     // Parameter table item i: its label and value boxes.
     QVector<QRectF> labels;
     QVector<QRectF> values;
