@@ -375,6 +375,11 @@ void TestMeasure::cursorTableTexts()
     QCOMPARE(table[3].mid(2, 3), QStringList({ "23,460", "30,960", "7,500" }));
     QCOMPARE(table[1][3], QString("27.10.2024 02:30:00 +01")); // the date keeps its points
 
+    // A difference that rounds to zero has no sign.
+    data->lineData[0]->value[240] = data->lineData[0]->value[150] - 0.04;
+    c.b = t0 + 240 * kMinute;
+    QCOMPARE(cursorTable(::cursorFigures(*data, c), words)[2][4], QString("0,0"));
+
     // An hour earlier and later the times are plain.
     c.a = t0 + 90 * kMinute;
     c.b = t0 + 270 * kMinute;

@@ -125,6 +125,9 @@ QString durationText(int64_t ms)
 static QString number(double v, int decimals, QChar point)
 {
     QString text = QString::number(v, 'f', decimals);
+    // A small negative difference rounds to "-0.0": a zero has no sign.
+    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 1 - (decimals > 0))
+        text.remove(0, 1);
     if (point != QLatin1Char('.'))
         text.replace(QLatin1Char('.'), point);
     return text;
