@@ -2,8 +2,8 @@
 // band and label, display zoom, the drag and wheel walks, the hover box pointer.
 #include "chart/core/chartreduction.h"
 #include "chart/core/chartwindow.h"
-#include "chart/core/displayzoom.h"
 #include "chart/core/legendlayout.h"
+#include "chart/core/displayzoom.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/pagelayout.h"
 #include "chart/core/splinecurve.h"
@@ -306,8 +306,9 @@ void TestChartCore::peaks_data()
     QTest::newRow("missing values are passed over; a group of gaps is one gap at its mean time")
         << Values { m, 2, m, m, m, m, 4, 1, 9, 0 } << 3 << qint64(0)
         << Points { { 1000, 2 }, { 4000, m }, { 7000, 1 }, { 8000, 9 } };
-    QTest::newRow("samples before the range are skipped one by one") << Values { 99, 0, 1, 5, 3, 2,
-        8 } << 2 << qint64(2000) << Points { { 2000, 1 }, { 3000, 5 }, { 4000, 3 }, { 5000, 2 } };
+    QTest::newRow("samples before the range are skipped one by one")
+        << Values { 99, 0, 1, 5, 3, 2, 8 } << 2 << qint64(2000)
+        << Points { { 2000, 1 }, { 3000, 5 }, { 4000, 3 }, { 5000, 2 } };
 }
 
 void TestChartCore::peaks()
@@ -715,6 +716,7 @@ void TestChartCore::lineStatsOverLongWindows()
     QVERIFY(std::isnan(lineStats(*withNan, LegendSpan { 0, 8 }).avg));
 }
 
+
 // Whole blocks of a window come from the cache: the figures are those without
 // it to the last bit, for windows on and off the blocks' edges.
 void TestChartCore::legendCacheGivesTheSameFigures()
@@ -730,12 +732,11 @@ void TestChartCore::legendCacheGivesTheSameFigures()
     auto line = makeLine(secondsMs(values.size()), values);
     auto cache = std::make_unique<LegendCache>();
     const int n = values.size();
-    const QVector<LegendSpan> spans { { 0, n }, { 1, n - 1 }, { B, 2 * B }, { B - 1, 2 * B + 1 },
-        { 3, B + 2 }, { 9 * B, 10 * B }, { 9 * B - 5, 10 * B + 5 }, { 2 * B + 7, 11 * B + 3 }, { 0, n } };
+    const QVector<LegendSpan> spans { { 0, n }, { 1, n - 1 }, { B, 2 * B }, { B - 1, 2 * B + 1 }, { 3, B + 2 },
+        { 9 * B, 10 * B }, { 9 * B - 5, 10 * B + 5 }, { 2 * B + 7, 11 * B + 3 }, { 0, n } };
     auto same = [](const LineStats &a, const LineStats &b) {
         return a.valid == b.valid && std::memcmp(&a.min, &b.min, sizeof a.min) == 0
-            && std::memcmp(&a.avg, &b.avg, sizeof a.avg) == 0
-            && std::memcmp(&a.max, &b.max, sizeof a.max) == 0;
+            && std::memcmp(&a.avg, &b.avg, sizeof a.avg) == 0 && std::memcmp(&a.max, &b.max, sizeof a.max) == 0;
     };
     for (const LegendSpan &span : spans) {
         const LineStats plain = lineStats(*line, span);
@@ -764,12 +765,12 @@ void TestChartCore::thinPolyline_data()
     QTest::addColumn<int>("ink"); // the line's coverage in all, 255 per pixel
     QTest::newRow("flat on a pixel row's centre")
         << QVector<QPointF> { { 2, 10.5 }, { 12, 10.5 } } << QPoint(5, 10) << QPoint(5, 11) << 10 * 255;
-    QTest::newRow("flat between two rows: halves")
-        << QVector<QPointF> { { 2, 10 }, { 12, 10 } } << QPoint(-1, -1) << QPoint(5, 11) << 10 * 255;
+    QTest::newRow("flat between two rows: halves") << QVector<QPointF> { { 2, 10 }, { 12, 10 } } << QPoint(-1, -1)
+                                                  << QPoint(5, 11) << 10 * 255;
     QTest::newRow("upright on a column's centre")
         << QVector<QPointF> { { 7.5, 3 }, { 7.5, 15 } } << QPoint(7, 9) << QPoint(8, 9) << 12 * 255;
-    QTest::newRow("steep, bent: the joint's row drawn once") << QVector<QPointF> { { 2.5, 2 }, { 3.5, 10 },
-        { 2.5, 18 } } << QPoint(-1, -1) << QPoint(10, 10) << 16 * 255;
+    QTest::newRow("steep, bent: the joint's row drawn once")
+        << QVector<QPointF> { { 2.5, 2 }, { 3.5, 10 }, { 2.5, 18 } } << QPoint(-1, -1) << QPoint(10, 10) << 16 * 255;
     Points wavy; // a quarter pixel apart, each step shorter than a pixel both ways
     for (int k = 0; k <= 40; ++k)
         wavy << QPointF(2 + k * 0.25, k % 2 ? 10.9 : 10.6);
@@ -778,8 +779,8 @@ void TestChartCore::thinPolyline_data()
         << QVector<QPointF> { { -1e12, 10.5 }, { 1e12, 10.5 } } << QPoint(0, 10) << QPoint(0, 9) << 20 * 255;
     QTest::newRow("wholly outside") << QVector<QPointF> { { -50, -50 }, { -10, 30 }, { 1e300, 1e300 } }
                                     << QPoint(-1, -1) << QPoint(0, 0) << 0;
-    QTest::newRow("not finite") << QVector<QPointF> { { qInf(), 3 }, { 5, qQNaN() }, { 1, 1 } }
-                                << QPoint(-1, -1) << QPoint(0, 0) << 0;
+    QTest::newRow("not finite") << QVector<QPointF> { { qInf(), 3 }, { 5, qQNaN() }, { 1, 1 } } << QPoint(-1, -1)
+                                << QPoint(0, 0) << 0;
 }
 
 void TestChartCore::thinPolyline()
@@ -912,6 +913,7 @@ void TestChartCore::cubicPolyline()
         }
     }
 }
+
 
 void TestChartCore::pagePlan_data()
 {

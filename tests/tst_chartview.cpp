@@ -436,8 +436,7 @@ void TestChartView::legendEntriesWhole()
     Doc doc(16, 3000, QSize(1191, 771));
     ChartSetup &s = doc.d->setup;
     s.legendPos = uint8_t(legendPos);
-    const char *const kinds[3]
-        = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
+    const char *const kinds[3] = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
     for (int i = 0; i < 16; ++i) {
         setFieldText(s.lineName[i], 32, QString::fromLatin1(kinds[i % 3]));
         setFieldText(s.lineUnit[i], 8, QStringLiteral("g/kg"));

@@ -11,10 +11,10 @@
 #include <QApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
-#include <QScreen>
 #include <QStandardPaths>
 #include <QTimer>
 #include <QVBoxLayout>
@@ -617,18 +617,11 @@ void TestPrint::previewDialog_data()
     QTest::addColumn<QString>("projectFile");
     QTest::addColumn<QString>("samplingFile");
     QTest::addColumn<QString>("pdfFile"); // offered for the export
-    QTest::newRow("print") << false << "Trendolyx Print Preview"
-                           << "/p/cellar.gpx"
-                           << ""
-                           << "";
-    QTest::newRow("pdf of a project") << true << "Trendolyx PDF Preview"
-                                      << "/p/cellar.gpx"
-                                      << "/s/CN_SA_01.LOG"
+    QTest::newRow("print") << false << "Trendolyx Print Preview" << "/p/cellar.gpx" << "" << "";
+    QTest::newRow("pdf of a project") << true << "Trendolyx PDF Preview" << "/p/cellar.gpx" << "/s/CN_SA_01.LOG"
                                       << "/p/cellar.pdf";
     // Not saved yet: the sampling's name, in the project folder.
-    QTest::newRow("pdf of an import") << true << "Trendolyx PDF Preview"
-                                      << ""
-                                      << "/s/keller.v2.csv"
+    QTest::newRow("pdf of an import") << true << "Trendolyx PDF Preview" << "" << "/s/keller.v2.csv"
                                       << "/projects/keller.v2.pdf";
 }
 

@@ -30,8 +30,8 @@
 #include <QSslKey>
 #include <QSslSocket>
 #include <QTcpServer>
-#include <QTranslator>
 #include <QtEndian>
+#include <QTranslator>
 #include <QtTest>
 
 static const QString kInstalled = QStringLiteral("1.7.200");
@@ -115,7 +115,7 @@ private:
         const QByteArray status = it == files.constEnd() ? "404 Not Found" : "200 OK";
         const QByteArray body = it == files.constEnd() ? QByteArray("not here") : *it;
         socket->write("HTTP/1.1 " + status + "\r\nContent-Type: application/octet-stream\r\nContent-Length: "
-            + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
+                      + QByteArray::number(body.size()) + "\r\nConnection: close\r\n\r\n" + body);
         socket->disconnectFromHost();
     }
 };
@@ -238,22 +238,23 @@ void TestUpdate::initTestCase()
 {
     QVERIFY(QSslSocket::supportsSsl());
     QVERIFY(m_pki.isValid());
-    const QStringList ec = { "-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes" };
-    QVERIFY(openssl(QStringList { "req", "-x509" } + ec
-        + QStringList { "-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Trendolyx Test CA",
-            "-addext", "basicConstraints=critical,CA:TRUE", "-addext", "keyUsage=critical,keyCertSign" }));
+    const QStringList ec = {"-newkey", "ec", "-pkeyopt", "ec_paramgen_curve:prime256v1", "-nodes"};
+    QVERIFY(openssl(QStringList{"req", "-x509"} + ec
+                    + QStringList{"-keyout", "ca.key", "-out", "ca.pem", "-days", "2", "-subj", "/CN=Trendolyx Test CA",
+                                  "-addext", "basicConstraints=critical,CA:TRUE", "-addext",
+                                  "keyUsage=critical,keyCertSign"}));
     // One certificate for the address the client asks for, one for another host.
-    for (const char *host : { "127.0.0.1", "elsewhere.example" }) {
+    for (const char *host : {"127.0.0.1", "elsewhere.example"}) {
         const QString name = QString::fromLatin1(host);
-        QVERIFY(openssl(QStringList { "req" } + ec
-            + QStringList { "-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=" + name }));
+        QVERIFY(openssl(QStringList{"req"} + ec
+                        + QStringList{"-keyout", "server.key", "-out", "server.csr", "-subj", "/CN=" + name}));
         QFile ext(m_pki.filePath(QStringLiteral("ext.cnf")));
         QVERIFY(ext.open(QIODevice::WriteOnly | QIODevice::Truncate));
         ext.write(QByteArray("subjectAltName=") + (name[0].isDigit() ? "IP:" : "DNS:") + host
-            + "\nextendedKeyUsage=serverAuth\n");
+                  + "\nextendedKeyUsage=serverAuth\n");
         ext.close();
-        QVERIFY(openssl({ "x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
-            "-CAcreateserial", "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem" }));
+        QVERIFY(openssl({"x509", "-req", "-in", "server.csr", "-CA", "ca.pem", "-CAkey", "ca.key",
+                         "-CAcreateserial", "-days", "2", "-extfile", "ext.cnf", "-out", "server.pem"}));
         const QSslCertificate cert(readFile(m_pki.filePath(QStringLiteral("server.pem"))), QSsl::Pem);
         QVERIFY(!cert.isNull());
         const QSslKey key(readFile(m_pki.filePath(QStringLiteral("server.key"))), QSsl::Ec, QSsl::Pem);
@@ -263,8 +264,8 @@ void TestUpdate::initTestCase()
     }
     m_caFile = m_pki.filePath(QStringLiteral("ca.pem"));
 
-    QVERIFY(openssl({ "genpkey", "-algorithm", "ed25519", "-out", "sign.key" }));
-    QVERIFY(openssl({ "genpkey", "-algorithm", "ed25519", "-out", "other.key" }));
+    QVERIFY(openssl({"genpkey", "-algorithm", "ed25519", "-out", "sign.key"}));
+    QVERIFY(openssl({"genpkey", "-algorithm", "ed25519", "-out", "other.key"}));
     m_signKey = readFile(m_pki.filePath(QStringLiteral("sign.key")));
     m_otherKey = readFile(m_pki.filePath(QStringLiteral("other.key")));
     QString error;
@@ -320,7 +321,7 @@ void TestUpdate::serveNewerSignedUpdater()
 void TestUpdate::writePreferences()
 {
     QSettings prefs(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
-        QStringLiteral("Trendolyx"));
+                    QStringLiteral("Trendolyx"));
     prefs.clear();
     prefs.setValue(QStringLiteral("Language"), 0); // English texts, as the test reads them
     writeUpdateSettings(prefs, settings());
@@ -328,9 +329,7 @@ void TestUpdate::writePreferences()
 
 static QStringList statusLines(const TXUpdateClass &dialog)
 {
-    return dialog.findChild<QPlainTextEdit *>(QStringLiteral("editStatus"))
-        ->toPlainText()
-        .split(QLatin1Char('\n'));
+    return dialog.findChild<QPlainTextEdit *>(QStringLiteral("editStatus"))->toPlainText().split(QLatin1Char('\n'));
 }
 
 static QPushButton *button(const QWidget &dialog, const char *name)
@@ -346,8 +345,8 @@ void TestUpdate::versionFileReader_data()
     QTest::addColumn<int>("sizeKb");
     QTest::newRow("offered") << versionFile("1.7.201", 2048) << true << "1.7.201" << 2048;
     QTest::newRow("short text") << versionFile("1.8", 1) << true << "1.8" << 1;
-    QTest::newRow("no NUL in the text")
-        << QByteArray("1.7.201XZZZZ") << true << "1.7.201" << qFromLittleEndian<qint32>("ZZZZ");
+    QTest::newRow("no NUL in the text") << QByteArray("1.7.201XZZZZ") << true << "1.7.201"
+                                        << qFromLittleEndian<qint32>("ZZZZ");
     QTest::newRow("negative size") << versionFile("1.7.201", -1) << true << "1.7.201" << -1;
     QTest::newRow("11 bytes") << versionFile("1.7.201", 2048).left(11) << false << "" << 0;
     QTest::newRow("13 bytes") << versionFile("1.7.201", 2048) + '\0' << false << "" << 0;
@@ -418,8 +417,7 @@ void TestUpdate::signature_data()
     QTest::newRow("63 bytes") << data << good.left(63) << m_publicKey << "wrong size";
     QTest::newRow("65 bytes") << data << good + 'x' << m_publicKey << "wrong size";
     QTest::newRow("empty signature") << data << QByteArray() << m_publicKey << "wrong size";
-    QTest::newRow("key not base64") << data << good << "not*base64"
-                                    << "no Ed25519 key";
+    QTest::newRow("key not base64") << data << good << "not*base64" << "no Ed25519 key";
     QTest::newRow("key of 31 bytes") << data << good << QString::fromLatin1(QByteArray(31, 'k').toBase64())
                                      << "no Ed25519 key";
 }
@@ -433,8 +431,7 @@ void TestUpdate::signature()
     const SignatureCheck check = verifyUpdateSignature(data, signature, key);
     QCOMPARE(check.ok, failure.isEmpty());
     if (!check.ok) {
-        QVERIFY2(check.message.startsWith(QLatin1String("Signature verification failed: ")),
-            qPrintable(check.message));
+        QVERIFY2(check.message.startsWith(QLatin1String("Signature verification failed: ")), qPrintable(check.message));
         QVERIFY2(check.message.contains(failure), qPrintable(check.message));
     }
 }
@@ -445,22 +442,14 @@ void TestUpdate::fileUrl_data()
     QTest::addColumn<QString>("url"); // empty: refused
     QTest::newRow("host") << "https://update.vestrik.example"
                           << "https://update.vestrik.example/trendolyx/version.upd";
-    QTest::newRow("port and slash") << "https://127.0.0.1:8443/"
-                                    << "https://127.0.0.1:8443/trendolyx/version.upd";
-    QTest::newRow("folder") << "https://files.example/mirror//"
-                            << "https://files.example/mirror/trendolyx/version.upd";
-    QTest::newRow("query dropped") << "https://files.example/?a=1"
-                                   << "https://files.example/trendolyx/version.upd";
-    QTest::newRow("upper-case scheme") << "HTTPS://files.example"
-                                       << "https://files.example/trendolyx/version.upd";
-    QTest::newRow("http") << "http://update.vestrik.example"
-                          << "";
-    QTest::newRow("ftp") << "ftp://update.vestrik.example"
-                         << "";
-    QTest::newRow("no host") << "https:///trendolyx"
-                             << "";
-    QTest::newRow("no scheme") << "update.vestrik.example"
-                               << "";
+    QTest::newRow("port and slash") << "https://127.0.0.1:8443/" << "https://127.0.0.1:8443/trendolyx/version.upd";
+    QTest::newRow("folder") << "https://files.example/mirror//" << "https://files.example/mirror/trendolyx/version.upd";
+    QTest::newRow("query dropped") << "https://files.example/?a=1" << "https://files.example/trendolyx/version.upd";
+    QTest::newRow("upper-case scheme") << "HTTPS://files.example" << "https://files.example/trendolyx/version.upd";
+    QTest::newRow("http") << "http://update.vestrik.example" << "";
+    QTest::newRow("ftp") << "ftp://update.vestrik.example" << "";
+    QTest::newRow("no host") << "https:///trendolyx" << "";
+    QTest::newRow("no scheme") << "update.vestrik.example" << "";
 }
 
 void TestUpdate::fileUrl()
@@ -579,18 +568,17 @@ void TestUpdate::signTool()
 
 void TestUpdate::versionStep_data()
 {
-    QTest::addColumn<QString>("url"); // empty: the test server
-    QTest::addColumn<QByteArray>("reply"); // empty: the server has no version file
+    QTest::addColumn<QString>("url");        // empty: the test server
+    QTest::addColumn<QByteArray>("reply");   // empty: the server has no version file
     QTest::addColumn<int>("variant"); // 0 as set up, 1 no authority, 2 certificate for another host,
                                       // 3 a broken "UpdateKey", 4 an endless version file
-    QTest::addColumn<QStringList>("lines"); // after the first two; an "Error: " line is matched by its start
-    QTest::addColumn<bool>("download"); // Download enabled
-    QTest::addColumn<int>("state"); // background check
+    QTest::addColumn<QStringList>("lines");  // after the first two; an "Error: " line is matched by its start
+    QTest::addColumn<bool>("download");      // Download enabled
+    QTest::addColumn<int>("state");          // background check
     const QByteArray newer = versionFile("1.7.201", 2048);
     QTest::newRow("newer") << "" << newer << 0
-                           << QStringList { "New Trendolyx Version: 1.7.201",
-                                  "Ready to start Update. (2048 kB)" }
-                           << true << 1;
+                           << QStringList{"New Trendolyx Version: 1.7.201", "Ready to start Update. (2048 kB)"} << true
+                           << 1;
     QTest::newRow("equal") << "" << versionFile("1.7.200", 2048) << 0
                            << QStringList { "New Trendolyx Version: 1.7.200", "No Update necessary" } << false
                            << 0;
@@ -598,17 +586,15 @@ void TestUpdate::versionStep_data()
         << "" << versionFile("1.10.00", 9) << 0
         << QStringList { "New Trendolyx Version: 1.10.00", "No Update necessary" } << false << 0;
     QTest::newRow("11 bytes") << "" << newer.left(11) << 0
-                              << QStringList { "Error: The version file is invalid (11 bytes)" } << false
-                              << 0;
+                              << QStringList{"Error: The version file is invalid (11 bytes)"} << false << 0;
     QTest::newRow("13 bytes") << "" << newer + 'x' << 0
                               << QStringList { "Error: The server sent more than 12 bytes" } << false << 0;
     QTest::newRow("no version file")
         << "" << QByteArray() << 0
-        << QStringList { "Error: The update server answered 404 (not found) for /trendolyx/version.upd" }
-        << false << 0;
+        << QStringList{"Error: The update server answered 404 (not found) for /trendolyx/version.upd"} << false << 0;
     QTest::newRow("http refused") << "http://127.0.0.1:1" << newer << 0
-                                  << QStringList { "Error: Only https addresses are accepted for updates: "
-                                                   "http://127.0.0.1:1" }
+                                  << QStringList{"Error: Only https addresses are accepted for updates: "
+                                                 "http://127.0.0.1:1"}
                                   << false << 0;
     QTest::newRow("unknown authority")
         << "" << newer << 1 << QStringList { "Error: The update server's certificate is not trusted: " }
@@ -661,8 +647,7 @@ void TestUpdate::versionStep()
     dialog.show();
     QTRY_COMPARE_WITH_TIMEOUT(statusLines(dialog).size(), 2 + lines.size(), 10000);
     const QStringList shown = statusLines(dialog);
-    QCOMPARE(shown.mid(0, 2),
-        (QStringList { "Existing Trendolyx Version: 1.7.200", "Looking for new version ..." }));
+    QCOMPARE(shown.mid(0, 2), (QStringList{"Existing Trendolyx Version: 1.7.200", "Looking for new version ..."}));
     for (int i = 0; i < lines.size(); ++i) {
         if (lines[i].startsWith(QLatin1String("Error: ")))
             QVERIFY2(shown[2 + i].startsWith(lines[i]), qPrintable(shown[2 + i]));
@@ -699,8 +684,8 @@ void TestUpdate::errorTexts_data()
     QTest::addColumn<QString>("german");
     const QString path = QStringLiteral("/trendolyx/version.upd");
     QTest::newRow("404") << int(QNetworkReply::ContentNotFoundError) << 404
-                         << "The update server answered 404 (not found) for "
-            + path << QString::fromUtf8("Der Update-Server antwortete 404 (nicht gefunden) auf ") + path;
+                         << "The update server answered 404 (not found) for " + path
+                         << QString::fromUtf8("Der Update-Server antwortete 404 (nicht gefunden) auf ") + path;
     QTest::newRow("500") << int(QNetworkReply::InternalServerError) << 500
                          << "The update server answered 500 (server error) for " + path
                          << QString::fromUtf8("Der Update-Server antwortete 500 (Serverfehler) auf ") + path;
@@ -710,10 +695,9 @@ void TestUpdate::errorTexts_data()
     QTest::newRow("unknown host") << int(QNetworkReply::HostNotFoundError) << 0
                                   << "The update server's name was not found"
                                   << QString::fromUtf8("Der Name des Update-Servers wurde nicht gefunden");
-    QTest::newRow("anything else")
-        << int(QNetworkReply::ProtocolFailure) << 0
-        << "The transfer from the update server failed (error 399)"
-        << QString::fromUtf8("Die Übertragung vom Update-Server ist fehlgeschlagen (Fehler 399)");
+    QTest::newRow("anything else") << int(QNetworkReply::ProtocolFailure) << 0
+                                   << "The transfer from the update server failed (error 399)"
+                                   << QString::fromUtf8("Die Übertragung vom Update-Server ist fehlgeschlagen (Fehler 399)");
 }
 
 void TestUpdate::errorTexts()
@@ -744,24 +728,20 @@ void TestUpdate::download_data()
 {
     QTest::addColumn<QByteArray>("updater"); // empty: sent without end
     QTest::addColumn<QByteArray>("signature"); // empty: none on the server
-    QTest::addColumn<QString>("error"); // empty: stored
+    QTest::addColumn<QString>("error");        // empty: stored
     QString none;
     QByteArray tampered = m_updater;
     tampered[100000] = char(tampered[100000] ^ 0x20);
     QTest::newRow("signed") << m_updater << m_signature << "";
-    QTest::newRow("tampered")
-        << tampered << m_signature
-        << "Error: Signature verification failed: the update is not signed with the update key";
-    QTest::newRow("other key")
-        << m_updater << signUpdate(m_updater, m_otherKey, nullptr, &none)
-        << "Error: Signature verification failed: the update is not signed with the update key";
-    QTest::newRow("no signature")
-        << m_updater << QByteArray()
-        << "Error: Signature verification failed: no signature found (The update "
-           "server answered 404 (not found) for /trendolyx/TrendolyxUpdate.exe.sig)";
-    QTest::newRow("short signature")
-        << m_updater << m_signature.left(32)
-        << "Error: Signature verification failed: the signature has the wrong size";
+    QTest::newRow("tampered") << tampered << m_signature
+                              << "Error: Signature verification failed: the update is not signed with the update key";
+    QTest::newRow("other key") << m_updater << signUpdate(m_updater, m_otherKey, nullptr, &none)
+                               << "Error: Signature verification failed: the update is not signed with the update key";
+    QTest::newRow("no signature") << m_updater << QByteArray()
+                                  << "Error: Signature verification failed: no signature found (The update "
+                                     "server answered 404 (not found) for /trendolyx/TrendolyxUpdate.exe.sig)";
+    QTest::newRow("short signature") << m_updater << m_signature.left(32)
+                                     << "Error: Signature verification failed: the signature has the wrong size";
     // A mirror pairing an older signed updater with a higher version number.
     QTest::newRow("signed for another version")
         << m_updater << signUpdate(versionFile("1.7.150", 300) + m_updater, m_signKey, nullptr, &none)
@@ -815,8 +795,7 @@ void TestUpdate::download()
         QCOMPARE(dialogs.script.shown.size(), 1);
         QCOMPARE(dialogs.script.shown[0].kind, DialogSeam::Shown::Information);
         QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
-        QCOMPARE(
-            dialogs.script.shown[0].text, QStringLiteral("Trendolyx will be closed to perform the update!"));
+        QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("Trendolyx will be closed to perform the update!"));
         QCOMPARE(readFile(stored), m_updater);
         QCOMPARE(QFileInfo(stored).permissions(),
             QFileDevice::ReadOwner | QFileDevice::WriteOwner | QFileDevice::ExeOwner | QFileDevice::ReadUser
@@ -892,7 +871,7 @@ void TestUpdate::unwritableFolder()
     QCOMPARE(dialogs.script.shown[0].kind, DialogSeam::Shown::Information);
     QCOMPARE(dialogs.script.shown[0].title, QStringLiteral("Trendolyx Update"));
     QVERIFY2(dialogs.script.shown[0].text.startsWith(QLatin1String("Unable to save update! ")),
-        qPrintable(dialogs.script.shown[0].text));
+             qPrintable(dialogs.script.shown[0].text));
     QVERIFY(dialogs.script.shown[0].text.size() > int(qstrlen("Unable to save update! ")));
     QVERIFY(dialog.result() != QDialog::Accepted);
     QVERIFY(!button(dialog, "buttonUpdate")->isEnabled());
@@ -925,9 +904,8 @@ void TestUpdate::handOver()
     const QString appDir = QDir::tempPath();
     TrendolyxClass w(&appDir);
     QSettings prefs(QSettings::IniFormat, QSettings::UserScope, QStringLiteral("Vestrik GmbH"),
-        QStringLiteral("Trendolyx"));
-    const QString stored
-        = QFileInfo(prefs.fileName()).absolutePath() + QStringLiteral("/TrendolyxUpdate.exe");
+                    QStringLiteral("Trendolyx"));
+    const QString stored = QFileInfo(prefs.fileName()).absolutePath() + QStringLiteral("/TrendolyxUpdate.exe");
     QFile::remove(stored);
 
     // A modified project, and Cancel to its save question: the window stays, the update is still due.
@@ -941,9 +919,8 @@ void TestUpdate::handOver()
     QCOMPARE(exitAction, 257);
     QCOMPARE(readFile(stored), m_updater);
     QVERIFY(QFileInfo(stored).isExecutable());
-    QCOMPARE(dialogs.texts(),
-        (QStringList {
-            "Trendolyx will be closed to perform the update!", "Save changes before closing the project?" }));
+    QCOMPARE(dialogs.texts(), (QStringList{"Trendolyx will be closed to perform the update!",
+                                           "Save changes before closing the project?"}));
     QVERIFY(w.isVisible());
     QVERIFY(w.document());
 
@@ -967,8 +944,7 @@ void TestUpdate::backgroundQuestion_data()
     const QByteArray newer = versionFile("1.7.201", 300);
     QTest::newRow("yes opens the update dialog") << true << newer << int(QMessageBox::Yes);
     QTest::newRow("no changes nothing") << true << newer << int(QMessageBox::No);
-    QTest::newRow("nothing newer: no question")
-        << true << versionFile("1.7.200", 300) << int(QMessageBox::Yes);
+    QTest::newRow("nothing newer: no question") << true << versionFile("1.7.200", 300) << int(QMessageBox::Yes);
     QTest::newRow("13 bytes: no question") << true << newer + 'x' << int(QMessageBox::Yes);
     QTest::newRow("check switched off") << false << newer << int(QMessageBox::Yes);
 }

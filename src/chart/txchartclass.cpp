@@ -9,8 +9,8 @@
 #include <QToolButton>
 #include <QtCharts/QLineSeries>
 
-TXChartClass::TXChartClass(
-    QWidget *dialogParentWidget, const QString *projectDir, const QString *importDir, QGridLayout *setupGrid)
+TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDir,
+                           const QString *importDir, QGridLayout *setupGrid)
     : QChartView(static_cast<QWidget *>(nullptr))
     , dialogParent(dialogParentWidget)
 {
@@ -87,8 +87,7 @@ void TXChartClass::activateLines()
             lineCheck[i]->setChecked(true);
         lineSetup[i]->setEnabled(true);
         // Connected after the check so that loading does not rebuild the chart.
-        connect(
-            lineCheck[i], &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine, Qt::UniqueConnection);
+        connect(lineCheck[i], &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine, Qt::UniqueConnection);
         connect(lineSetup[i], &QToolButton::clicked, this, &TXChartClass::s_setupLine, Qt::UniqueConnection);
     }
 }
@@ -101,15 +100,9 @@ void TXChartClass::activateDryMate()
     connect(dryMateCheck, &QCheckBox::stateChanged, this, &TXChartClass::s_enableLine);
 }
 
-void TXChartClass::s_projectChanged()
-{
-    emit m_projectChanged();
-}
+void TXChartClass::s_projectChanged() { emit m_projectChanged(); }
 
-void TXChartClass::s_showHelp(QWidget *parent, QString *hName)
-{
-    emit m_showHelp(parent, hName);
-}
+void TXChartClass::s_showHelp(QWidget *parent, QString *hName) { emit m_showHelp(parent, hName); }
 
 void TXChartClass::changeEvent(QEvent *event)
 {

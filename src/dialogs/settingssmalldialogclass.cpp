@@ -1,9 +1,9 @@
 #include "settingssmalldialogclass.h"
 
+#include "ui/dialogseam.h"
 #include "colorbuttonclass.h"
 #include "linewidgets.h"
 #include "settingsdialogclass.h"
-#include "ui/dialogseam.h"
 #include "ui_settingsSmallDialog.h"
 
 #include <QPushButton>

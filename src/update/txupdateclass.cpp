@@ -11,8 +11,8 @@
 #include <QNetworkReply>
 #include <limits>
 
-TXUpdateClass::TXUpdateClass(
-    QWidget *parent, const QString *version, const QString *folder, const UpdateSettings &settings)
+TXUpdateClass::TXUpdateClass(QWidget *parent, const QString *version, const QString *folder,
+                             const UpdateSettings &settings)
     : QDialog(parent)
     , ui(new Ui::UpdateClass)
     , m_settings(settings)
@@ -41,20 +41,11 @@ TXUpdateClass::TXUpdateClass(
         connect(m_verReply, &QNetworkReply::finished, this, &TXUpdateClass::s_readVerFinished);
 }
 
-TXUpdateClass::~TXUpdateClass()
-{
-    delete ui;
-}
+TXUpdateClass::~TXUpdateClass() { delete ui; }
 
-QString TXUpdateClass::updaterFile(const QString &folder)
-{
-    return folder + QStringLiteral("/TrendolyxUpdate.exe");
-}
+QString TXUpdateClass::updaterFile(const QString &folder) { return folder + QStringLiteral("/TrendolyxUpdate.exe"); }
 
-void TXUpdateClass::appendStatus(const QString &line)
-{
-    ui->editStatus->appendPlainText(line);
-}
+void TXUpdateClass::appendStatus(const QString &line) { ui->editStatus->appendPlainText(line); }
 
 void TXUpdateClass::fail(const QString &message)
 {
@@ -80,10 +71,7 @@ QNetworkReply *TXUpdateClass::request(const char *path, qint64 limit)
     return reply;
 }
 
-void TXUpdateClass::s_exitPressed()
-{
-    reject();
-}
+void TXUpdateClass::s_exitPressed() { reject(); }
 
 void TXUpdateClass::s_readVerFinished()
 {
@@ -188,7 +176,6 @@ void TXUpdateClass::store()
         return;
     }
     appendStatus(tr("Update successful..."));
-    DialogSeam::information(
-        this, tr("Trendolyx Update"), tr("Trendolyx will be closed to perform the update!"));
+    DialogSeam::information(this, tr("Trendolyx Update"), tr("Trendolyx will be closed to perform the update!"));
     accept();
 }

@@ -7,8 +7,7 @@
 
 #include <QDialog>
 
-namespace Ui
-{
+namespace Ui {
 class UpdateClass;
 }
 class QNetworkAccessManager;
@@ -21,7 +20,7 @@ class TXUpdateClass : public QDialog
 public:
     // `folder` receives "TrendolyxUpdate.exe".
     TXUpdateClass(QWidget *parent, const QString *version, const QString *folder,
-        const UpdateSettings &settings = UpdateSettings());
+                  const UpdateSettings &settings = UpdateSettings());
     ~TXUpdateClass() override;
 
     static QString updaterFile(const QString &folder);

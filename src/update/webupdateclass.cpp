@@ -18,8 +18,7 @@ WebUpdateClass::WebUpdateClass(const QString *version, const UpdateSettings &set
     // agreed to update: the check at start gives up before it asks anything.
     if (request.url().isEmpty() || !updateKeyProblem(settings.publicKey()).isEmpty()) {
         // Answer "nothing new" once the receiver is connected, so it can release us.
-        QMetaObject::invokeMethod(
-            this, [this] { emit m_webUpdateReady(0); }, Qt::QueuedConnection);
+        QMetaObject::invokeMethod(this, [this] { emit m_webUpdateReady(0); }, Qt::QueuedConnection);
         return;
     }
     m_reply = m_network->get(request);
