@@ -1013,6 +1013,11 @@ Zu viele Spalten.</translation>
         <source>The file holds no samples!</source>
         <translation>Die Datei enthält keine Messwerte!</translation>
     </message>
+    <message>
+        <source>.</source>
+        <comment>decimal separator of the copied cursor table</comment>
+        <translation>,</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
@@ -1111,6 +1116,94 @@ Zu viele Spalten.</translation>
     <message>
         <source>The update server&apos;s certificate is not trusted: %1</source>
         <translation>Dem Zertifikat des Update-Servers wird nicht vertraut: %1</translation>
+    </message>
+    <message>
+        <source>No permission to write in this folder</source>
+        <translation>Keine Berechtigung, in diesen Ordner zu schreiben</translation>
+    </message>
+    <message>
+        <source>A folder stands where the update is to be stored</source>
+        <translation>An Stelle des Updates steht ein Ordner</translation>
+    </message>
+    <message>
+        <source>The disk is full</source>
+        <translation>Der Datenträger ist voll</translation>
+    </message>
+    <message>
+        <source>The disk is read-only</source>
+        <translation>Der Datenträger ist schreibgeschützt</translation>
+    </message>
+    <message>
+        <source>The folder does not exist</source>
+        <translation>Der Ordner existiert nicht</translation>
+    </message>
+    <message>
+        <source>The file name is too long</source>
+        <translation>Der Dateiname ist zu lang</translation>
+    </message>
+    <message>
+        <source>The disk reported an input/output error</source>
+        <translation>Der Datenträger meldete einen Ein-/Ausgabefehler</translation>
+    </message>
+    <message>
+        <source>Too many files are open</source>
+        <translation>Zu viele Dateien sind geöffnet</translation>
+    </message>
+    <message>
+        <source>The file could not be written (system error %1)</source>
+        <translation>Die Datei konnte nicht geschrieben werden (Systemfehler %1)</translation>
+    </message>
+    <message>
+        <source>access denied</source>
+        <translation>Zugriff verweigert</translation>
+    </message>
+    <message>
+        <source>not found</source>
+        <translation>nicht gefunden</translation>
+    </message>
+    <message>
+        <source>server error</source>
+        <translation>Serverfehler</translation>
+    </message>
+    <message>
+        <source>request refused</source>
+        <translation>Anfrage abgelehnt</translation>
+    </message>
+    <message>
+        <source>The update server answered %1 (%2) for %3</source>
+        <translation>Der Update-Server antwortete %1 (%2) auf %3</translation>
+    </message>
+    <message>
+        <source>The update server refused the connection</source>
+        <translation>Der Update-Server hat die Verbindung abgelehnt</translation>
+    </message>
+    <message>
+        <source>The update server closed the connection</source>
+        <translation>Der Update-Server hat die Verbindung getrennt</translation>
+    </message>
+    <message>
+        <source>The update server&apos;s name was not found</source>
+        <translation>Der Name des Update-Servers wurde nicht gefunden</translation>
+    </message>
+    <message>
+        <source>The connection to the update server timed out</source>
+        <translation>Die Verbindung zum Update-Server hat zu lange gedauert</translation>
+    </message>
+    <message>
+        <source>The network is not available</source>
+        <translation>Das Netzwerk ist nicht verfügbar</translation>
+    </message>
+    <message>
+        <source>The proxy did not pass the request on</source>
+        <translation>Der Proxy hat die Anfrage nicht weitergegeben</translation>
+    </message>
+    <message>
+        <source>The update server redirected the request to an address not allowed</source>
+        <translation>Der Update-Server hat die Anfrage an eine nicht erlaubte Adresse umgeleitet</translation>
+    </message>
+    <message>
+        <source>The transfer from the update server failed (error %1)</source>
+        <translation>Die Übertragung vom Update-Server ist fehlgeschlagen (Fehler %1)</translation>
     </message>
 </context>
 <context>

@@ -103,6 +103,7 @@ private slots:
     void wheelGivesUpAfter4096Steps();
     void keyWindow_data();
     void keyWindow();
+    void keyZoomPresses();
 
     void pointer_data();
     void pointer();
@@ -400,9 +401,9 @@ void TestChartCore::timeTicks_data()
     QTest::newRow("a day, over midnight: the date where it changes")
         << t + 13 * h << t + 37 * h << 1000.0 << "2 h"
         << "20:00/14.10.2024 22:00 00:00/15.10.2024 02:00 04:00 06:00 08:00 10:00 12:00 14:00 16:00 18:00";
-    // The first date would touch the next one, after midnight: it gives way.
+    // The first date would touch the next one, after midnight: that one moves right.
     QTest::newRow("a week") << t << t + 7 * d << 1000.0 << "12 h"
-                            << "12:00 00:00/15.10.2024 12:00 00:00/16.10.2024 ...";
+                            << "12:00/14.10.2024 00:00/15.10.2024 12:00 00:00/16.10.2024 ...";
     QTest::newRow("a week, narrow: days") << t << t + 7 * d << 600.0 << "1 d"
                                           << "15.10./2024 16.10. 17.10. 18.10. 19.10. 20.10. 21.10.";
     QTest::newRow("30 days") << t << t + 30 * d << 1000.0 << "2 d"
@@ -413,10 +414,16 @@ void TestChartCore::timeTicks_data()
                                                   << "11.2024 12.2024 01.2025 02.2025 ...";
     QTest::newRow("10 years") << t << t + 3652 * d << 1000.0 << "1 y"
                               << "2025 2026 2027 ...";
-    // The date after midnight is the first: the first tick's date would touch it and gives way.
-    QTest::newRow("the first date gives way")
+    // The first tick's date would touch the one after midnight: the later one makes way.
+    QTest::newRow("the first date stays, the next moves right")
         << local(2024, 10, 14, 23, 30) << local(2024, 10, 15, 1, 30) << 400.0 << "15 min"
-        << "23:30 23:45 00:00/15.10.2024 00:15 ...";
+        << "23:30/14.10.2024 23:45 00:00/15.10.2024 00:15 ...";
+    QTest::newRow("the first date stays, the next has no room")
+        << local(2024, 10, 14, 23, 45) << local(2024, 10, 15, 1, 45) << 400.0 << "15 min"
+        << "23:45/14.10.2024 00:00 00:15 00:30 ...";
+    QTest::newRow("a day from 20:10: the first tick, at 22:00, dated")
+        << local(2024, 10, 14, 20, 10) << local(2024, 10, 15, 20, 10) << 1000.0 << "2 h"
+        << "22:00/14.10.2024 00:00/15.10.2024 02:00 04:00 ...";
     // Both clock-change nights of 2024: the ticks are real instants, the labels the clock's.
     QTest::newRow("clocks forward: 02:00 never comes")
         << local(2024, 3, 31, 0) << local(2024, 3, 31, 6) << 300.0 << "1 h"
@@ -462,6 +469,8 @@ void TestChartCore::timeTicks()
     const double gap = sevenPerChar(QStringLiteral("00"));
     const double pxPerMs = width / double(end - begin);
     const TimeTick *lastDated = nullptr;
+    if (!got.ticks.isEmpty() && got.step.unit <= TimeStep::Day)
+        QVERIFY(!got.ticks.first().date.isEmpty());
     for (int i = 0; i < got.ticks.size(); ++i) {
         const TimeTick &k = got.ticks[i];
         QVERIFY(k.ms >= begin && k.ms <= end);
@@ -1261,20 +1270,20 @@ void TestChartCore::keyWindow_data()
         << KeyStep::PanRight << qint64(48000) << qint64(98000) << qint64(50000) << qint64(100000);
     QTest::newRow("right at the end: stays")
         << KeyStep::PanRight << qint64(50000) << qint64(100000) << qint64(50000) << qint64(100000);
-    QTest::newRow("in: the middle 95 %")
-        << KeyStep::ZoomIn << qint64(0) << qint64(100000) << qint64(2500) << qint64(97500);
+    QTest::newRow("in: the middle half")
+        << KeyStep::ZoomIn << qint64(0) << qint64(100000) << qint64(25000) << qint64(75000);
     QTest::newRow("in down to a second")
-        << KeyStep::ZoomIn << qint64(0) << qint64(1053) << qint64(26) << qint64(1026);
-    QTest::newRow("in below a second: stays")
-        << KeyStep::ZoomIn << qint64(0) << qint64(1052) << qint64(0) << qint64(1052);
+        << KeyStep::ZoomIn << qint64(0) << qint64(1500) << qint64(250) << qint64(1250);
+    QTest::newRow("in at a second: stays")
+        << KeyStep::ZoomIn << qint64(0) << qint64(1000) << qint64(0) << qint64(1000);
     QTest::newRow("out around the centre")
-        << KeyStep::ZoomOut << qint64(20000) << qint64(67500) << qint64(18750) << qint64(68750);
+        << KeyStep::ZoomOut << qint64(30000) << qint64(60000) << qint64(15000) << qint64(75000);
     QTest::newRow("out at the end: moved back inside")
-        << KeyStep::ZoomOut << qint64(52000) << qint64(99750) << qint64(49737) << qint64(100000);
+        << KeyStep::ZoomOut << qint64(60000) << qint64(99000) << qint64(22000) << qint64(100000);
     QTest::newRow("out at the begin: moved back inside")
-        << KeyStep::ZoomOut << qint64(250) << qint64(47750) << qint64(0) << qint64(50000);
+        << KeyStep::ZoomOut << qint64(1000) << qint64(41000) << qint64(0) << qint64(80000);
     QTest::newRow("out wider than the range: the whole range")
-        << KeyStep::ZoomOut << qint64(1000) << qint64(99000) << qint64(0) << qint64(100000);
+        << KeyStep::ZoomOut << qint64(20000) << qint64(80000) << qint64(0) << qint64(100000);
     QTest::newRow("out over the whole range: stays")
         << KeyStep::ZoomOut << qint64(0) << qint64(100000) << qint64(0) << qint64(100000);
     QTest::newRow("home") << KeyStep::Home << qint64(40000) << qint64(41000) << qint64(0) << qint64(100000);
@@ -1290,6 +1299,29 @@ void TestChartCore::keyWindow()
     const TimeWindow w = ::keyWindow(step, { begin, end }, { 0, 100000 });
     QCOMPARE(qint64(w.begin), newBegin);
     QCOMPARE(qint64(w.end), newEnd);
+}
+
+// A handful of presses goes from an hour past a day, and from a second
+// to four days in a score of them, each way.
+void TestChartCore::keyZoomPresses()
+{
+    const qint64 hour = 3600000, day = 24 * hour;
+    const TimeWindow range { 0, 4 * day };
+    const auto presses = [&](KeyStep step, TimeWindow w, const std::function<bool(TimeWindow)> &done) {
+        int n = 0;
+        while (!done(w) && n < 1000) {
+            w = ::keyWindow(step, w, range);
+            ++n;
+        }
+        return n;
+    };
+    const auto length = [](TimeWindow w) { return w.end - w.begin; };
+    QVERIFY(presses(KeyStep::ZoomOut, { 2 * day, 2 * day + hour }, [&](TimeWindow w) {
+        return length(w) >= day;
+    }) <= 5);
+    QVERIFY(presses(KeyStep::ZoomOut, { 2 * day, 2 * day + 1000 }, [&](TimeWindow w) { return w == range; })
+        <= 20);
+    QVERIFY(presses(KeyStep::ZoomIn, range, [&](TimeWindow w) { return length(w) <= 1000; }) <= 20);
 }
 
 void TestChartCore::pointer_data()

@@ -17,6 +17,7 @@
 #include <QPainter>
 #include <QPointer>
 #include <QPrinter>
+#include <QTranslator>
 #include <QtCharts/QAreaSeries>
 #include <QtCharts/QDateTimeAxis>
 #include <QtCharts/QLegend>
@@ -145,6 +146,7 @@ private slots:
     void tooltipBox();
     void bandAndStateAxis();
     void stateLabel();
+    void stateLabelFollows();
     void rendering();
     void linesDrawnAsSeries_data();
     void linesDrawnAsSeries();
@@ -858,6 +860,43 @@ void TestChartView::stateLabel()
     doc.d->dryMateCheck->setChecked(false);
     QVERIFY(label->text().isEmpty());
     doc.mouse(QEvent::MouseMove, doc.at(kT0 + 150000).x(), Qt::NoButton);
+    QVERIFY(label->text().isEmpty());
+}
+
+// The label follows what changes under a pointer that stays: the window (a
+// zoom) and the language. A pointer gone from the chart leaves no old time.
+void TestChartView::stateLabelFollows()
+{
+    Doc doc(1, 100);
+    doc.withStates([](int k) { return k < 50 ? 11 : 12; });
+    doc.build();
+    QLabel *label = doc.d->stateLabel;
+    const QPoint p = doc.at(kT0 + 30 * 60000);
+    doc.d->setAttribute(Qt::WA_UnderMouse, true);
+    doc.mouse(QEvent::MouseMove, p.x(), Qt::NoButton);
+    const QString before = label->text();
+    QVERIFY(before.startsWith(QLatin1String("State: Manual On<center>")));
+
+    QTest::keyClick(doc.d.get(), Qt::Key_Up); // zoom in: another time under p
+    QVERIFY(label->text() != before);
+    const QString zoomed = label->text();
+    doc.mouse(QEvent::MouseMove, p.x(), Qt::NoButton);
+    QCOMPARE(label->text(), zoomed); // as a move to the same place says
+
+    QTranslator de;
+    QVERIFY(de.load(QStringLiteral(":/new/prefix1/resources/Trendolyx_de.qm")));
+    QCoreApplication::installTranslator(&de);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QVERIFY2(
+        label->text().startsWith(QString::fromUtf8("Status: Hand Ein<center>")), qPrintable(label->text()));
+    QCoreApplication::removeTranslator(&de);
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LanguageChange);
+    QVERIFY(label->text().startsWith(QLatin1String("State: Manual On<center>")));
+
+    // A new range while the pointer is elsewhere (a menu, a dialog): no old time.
+    doc.d->setAttribute(Qt::WA_UnderMouse, false);
+    doc.d->setup.viewBegin = doc.d->setup.rangeBegin = kT0 + 60 * 60000;
+    doc.build();
     QVERIFY(label->text().isEmpty());
 }
 

@@ -14,6 +14,7 @@
 #include <QDoubleSpinBox>
 #include <QGroupBox>
 #include <QHBoxLayout>
+#include <QHeaderView>
 #include <QLabel>
 #include <QLineEdit>
 #include <QPointer>
@@ -22,6 +23,7 @@
 #include <QScrollBar>
 #include <QSpinBox>
 #include <QTableView>
+#include <QTimeEdit>
 #include <QToolButton>
 #include <QToolTip>
 #include <QTranslator>
@@ -179,6 +181,7 @@ private slots:
 
     // Choose-data dialog
     void tableCells();
+    void headerNamesWhole();
     void columnsShareWidth();
 
     // Document slots
@@ -455,6 +458,10 @@ void TestDialogs::settingsShowsRecord()
     QCOMPARE(index->value(), 1);
     QCOMPARE(child<QDateEdit>(&dialog, "dateBegin")->date(), QDate(2021, 3, 1));
     QCOMPARE(child<QDateEdit>(&dialog, "dateEnd")->date(), QDate(2021, 3, 1)); // 99 minutes later
+    // The disabled time fields show the range's times, not midnight.
+    QCOMPARE(child<QTimeEdit>(&dialog, "timeBegin")->time(), QTime(1, 0));
+    QCOMPARE(child<QTimeEdit>(&dialog, "timeEnd")->time(), QTime(2, 39));
+    QCOMPARE(child<QTimeEdit>(&dialog, "timeEnd")->text(), QStringLiteral("02:39:00"));
     QCOMPARE(child<QLineEdit>(&dialog, "editName")->text(), QStringLiteral("Line 0"));
     QCOMPARE(child<QLineEdit>(&dialog, "editName")->maxLength(), 31);
     QCOMPARE(child<QLineEdit>(&dialog, "editUnit")->maxLength(), 7);
@@ -780,7 +787,9 @@ void TestDialogs::tableCells()
     QCOMPARE(m->index(5, 3).data().toString(), QStringLiteral("Invalid Data"));
     QCOMPARE(m->index(5, 3).data(Qt::TextAlignmentRole).toInt(), 132);
     QCOMPARE(int(m->index(5, 0).flags()), 33);
-    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(), 132);
+    QCOMPARE(m->headerData(0, Qt::Horizontal, Qt::TextAlignmentRole).toInt(),
+        int(Qt::AlignCenter | Qt::TextWordWrap));
+    QCOMPARE(m->headerData(2, Qt::Horizontal, Qt::ToolTipRole).toString(), QStringLiteral("Line 2"));
 
     // The whole sampling is chosen: every row is preselected, over all columns.
     const QItemSelection sel = child<QTableView>(&dialog, "tableChoose")->selectionModel()->selection();
@@ -789,6 +798,33 @@ void TestDialogs::tableCells()
     QCOMPARE(sel[0].bottom(), 299);
     QCOMPARE(sel[0].left(), 0);
     QCOMPARE(sel[0].right(), 3);
+}
+
+// Seven columns of long names: each name breaks onto a second line of the
+// header rather than losing letters at both ends.
+void TestDialogs::headerNamesWhole()
+{
+    Doc doc(6, 100);
+    for (int i = 0; i < 6; ++i)
+        setFieldText(doc.s.lineName[i], 32, QStringLiteral("abs. Feuchte Aussen"));
+    ChooseDialogClass dialog(nullptr, &doc.s);
+    for (int i = 0; i < 6; ++i)
+        dialog.setLineData(i, doc.d->lineData[i]);
+    dialog.fillTable();
+    dialog.show();
+    QVERIFY(QTest::qWaitForWindowExposed(&dialog));
+    QHeaderView *header = child<QTableView>(&dialog, "tableChoose")->horizontalHeader();
+    const QFontMetrics fm = header->fontMetrics();
+    for (int c = 1; c < 7; ++c) {
+        const QString name = header->model()->headerData(c, Qt::Horizontal).toString();
+        const int width = header->sectionSize(c) - 8; // the style's margins
+        QVERIFY2(fm.horizontalAdvance(name) > width, "the name must be too wide for one line");
+        for (const QString &word : name.split(' '))
+            QVERIFY(fm.horizontalAdvance(word) <= width);
+        const QRect wrapped
+            = fm.boundingRect(QRect(0, 0, width, 1000), Qt::AlignCenter | Qt::TextWordWrap, name);
+        QVERIFY2(wrapped.height() <= header->height() - 4, qPrintable(QString::number(header->height())));
+    }
 }
 
 void TestDialogs::columnsShareWidth()

@@ -364,8 +364,11 @@ void TestHelp::closedWithMainWindow()
 void TestHelp::shippedPages_data()
 {
     QTest::addColumn<QString>("lang");
-    QTest::newRow("English") << "en";
-    QTest::newRow("German") << "de";
+    QTest::addColumn<QString>("untrue"); // a claim no page may make: a project opens with its whole range
+    QTest::newRow("English") << "en"
+                             << "visible window is saved";
+    QTest::newRow("German") << "de"
+                            << "sichtbare Zeitraum wird mit dem";
 }
 
 void TestHelp::shippedPages()
@@ -393,8 +396,11 @@ void TestHelp::shippedPages()
             anchors[page].insert(m.next().captured(1));
     }
 
+    QFETCH(QString, untrue);
     QHash<QString, QSet<QString>> linked; // page -> pages it links to
     for (const QString &page : pages) {
+        QVERIFY2(!QString(html[page]).replace(QLatin1Char('\n'), QLatin1Char(' ')).contains(untrue),
+            qPrintable(page));
         QVERIFY2(html[page].contains(QStringLiteral("charset=utf-8")), qPrintable(page));
         for (auto m = link.globalMatch(html[page]); m.hasNext();) {
             const auto hit = m.next();

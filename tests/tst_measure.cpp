@@ -5,8 +5,10 @@
 #include "chart/chartcursors.h"
 #include "chart/core/cursorfigures.h"
 #include "chart/core/legendstats.h"
+#include "chart/core/pagelayout.h"
 #include "chart/core/zoomhistory.h"
 #include "chart/txchartclass.h"
+#include "model/localtime.h"
 #include "testsupport.h"
 #include "ui_Trendolyx.h"
 
@@ -14,6 +16,7 @@
 #include <QClipboard>
 #include <QMenu>
 #include <QMouseEvent>
+#include <QTranslator>
 #include <QtCharts/QXYSeries>
 #include <QtTest>
 #include <cfloat>
@@ -84,6 +87,10 @@ private slots:
     void durationText_data();
     void durationText();
     void tableText();
+    void cursorTableTexts();
+    void localTimes_data();
+    void localTimes();
+    void cursorsLeftOutByRange();
 
     void boxZoom_data();
     void boxZoom();
@@ -91,6 +98,8 @@ private slots:
     void cursorsByMouse();
     void cursorsKeptOverPanAndZoom();
     void copyAndPrint();
+    void copyInGerman();
+    void boxDraggedAndPrintedBeside();
     void viewMenu();
 };
 
@@ -198,7 +207,11 @@ Plain plainScan(const ChartData &data, int line, const MeasureCursors &c)
     const LineData &l = *data.lineData[line];
     const ChartSetup &s = data.setup;
     Plain p;
+    const auto inRange = [&](int64_t t) { return t >= s.rangeBegin && t <= s.rangeEnd; };
     const auto at = [&](int64_t t, bool &has, double &v) {
+        // A cursor the chosen range has left out has no value at all.
+        if (!inRange(t))
+            return;
         int best = -1;
         for (int k = 0; k < l.count; ++k) {
             if (l.time[k] < s.rangeBegin || l.time[k] > s.rangeEnd)
@@ -213,7 +226,7 @@ Plain plainScan(const ChartData &data, int line, const MeasureCursors &c)
         at(c.a, p.hasA, p.atA);
     if (c.hasB)
         at(c.b, p.hasB, p.atB);
-    if (!c.hasA || !c.hasB)
+    if (!c.hasA || !c.hasB || !inRange(c.a) || !inRange(c.b))
         return p;
     double sum = 0, mn = DBL_MAX, mx = -DBL_MAX;
     for (int k = 0; k < l.count; ++k) {
@@ -248,7 +261,8 @@ void TestMeasure::cursorFigures_data()
     QTest::newRow("no sample between") << true << 10 * m + 10000 << 10 * m + 40000;
     QTest::newRow("half way: the earlier sample") << true << 10 * m + 30000 << 20 * m + 30000;
     QTest::newRow("before the first sample") << true << -60 * m << 5 * m;
-    QTest::newRow("beyond the chosen range") << true << 650 * m << 799 * m;
+    QTest::newRow("B beyond the chosen range") << true << 650 * m << 799 * m;
+    QTest::newRow("both beyond the chosen range") << true << 750 * m << 799 * m;
     QTest::newRow("in the gap of the last line") << true << 160 * m << 240 * m;
     QTest::newRow("A alone") << false << 123 * m << qint64(0);
     QTest::newRow("across whole blocks") << true << 3 * m << 699 * m + 1000;
@@ -316,6 +330,120 @@ void TestMeasure::cursorFigures()
         QCOMPARE(table[r][4].isEmpty(), !(l.hasA && l.hasB));
         QCOMPARE(table[r][6].isEmpty(), l.count == 0);
     }
+    // No time stands in the table without its values.
+    QCOMPARE(table[1][2].isEmpty(), !(a >= s.rangeBegin && a <= s.rangeEnd));
+    QCOMPARE(table[1][3].isEmpty(), !(hasB && b >= s.rangeBegin && b <= s.rangeEnd));
+}
+
+// Each line's figures with its own decimals, in the given decimal separator;
+// times in the hour the clocks go back through twice carry their offset.
+void TestMeasure::cursorTableTexts()
+{
+    std::unique_ptr<ChartData> data(new ChartData);
+    ChartSetup &s = data->setup;
+    s.lineCount = 2;
+    // 27.10.2024, Europe/Berlin: 02:00 to 03:00 is shown twice (+02, then +01).
+    const qint64 t0 = QDateTime(QDate(2024, 10, 26), QTime(22, 0), Qt::UTC).toMSecsSinceEpoch();
+    for (int i = 0; i < 2; ++i) {
+        LineData &l = *data->lineData[i];
+        l.count = 300;
+        for (int k = 0; k < 300; ++k) {
+            l.time[k] = t0 + k * kMinute;
+            l.value[k] = 3.71 + k * 0.125 + i;
+        }
+        setFieldText(s.lineName[i], 32, QStringLiteral("L%1").arg(i));
+        s.lineFlags[i] = kLineShown;
+    }
+    s.lineDecimals[0] = 1;
+    s.lineDecimals[1] = 3;
+    s.rangeBegin = t0;
+    s.rangeEnd = t0 + 299 * kMinute;
+    MeasureCursors c;
+    c.hasA = c.hasB = true;
+    c.a = t0 + 150 * kMinute; // 00:30 UTC: 02:30 +02
+    c.b = t0 + 210 * kMinute; // 01:30 UTC: 02:30 +01
+    CursorTableWords words { "Line", "Unit", "Time" };
+    const CursorFigures f = ::cursorFigures(*data, c);
+    QVector<QStringList> table = cursorTable(f, words);
+    QCOMPARE(
+        table[1].mid(2, 3), QStringList({ "27.10.2024 02:30:00 +02", "27.10.2024 02:30:00 +01", "1:00:00" }));
+    // 3.71 + 150 / 8 = 22.46 and 3.71 + 210 / 8 = 29.96; the mean of samples 150..210 is 26.21.
+    QCOMPARE(table[2].mid(2), QStringList({ "22.5", "30.0", "7.5", "22.5", "26.2", "30.0" }));
+    QCOMPARE(table[3].mid(2), QStringList({ "23.460", "30.960", "7.500", "23.460", "27.210", "30.960" }));
+    words.decimalPoint = QLatin1Char(',');
+    table = cursorTable(f, words);
+    QCOMPARE(table[3].mid(2, 3), QStringList({ "23,460", "30,960", "7,500" }));
+    QCOMPARE(table[1][3], QString("27.10.2024 02:30:00 +01")); // the date keeps its points
+
+    // A difference that rounds to zero has no sign.
+    data->lineData[0]->value[240] = data->lineData[0]->value[150] - 0.04;
+    c.b = t0 + 240 * kMinute;
+    QCOMPARE(cursorTable(::cursorFigures(*data, c), words)[2][4], QString("0,0"));
+
+    // An hour earlier and later the times are plain.
+    c.a = t0 + 90 * kMinute;
+    c.b = t0 + 270 * kMinute;
+    table = cursorTable(::cursorFigures(*data, c), words);
+    QCOMPARE(table[1].mid(2, 2), QStringList({ "27.10.2024 01:30:00", "27.10.2024 03:30:00" }));
+}
+
+void TestMeasure::localTimes_data()
+{
+    QTest::addColumn<QDateTime>("utc");
+    QTest::addColumn<QString>("text");
+    QTest::newRow("summer") << QDateTime(QDate(2024, 7, 1), QTime(10, 0), Qt::UTC) << "01.07.2024 12:00";
+    QTest::newRow("last minute before the repeat")
+        << QDateTime(QDate(2024, 10, 26), QTime(23, 59), Qt::UTC) << "27.10.2024 01:59";
+    QTest::newRow("first pass") << QDateTime(QDate(2024, 10, 27), QTime(0, 0), Qt::UTC)
+                                << "27.10.2024 02:00 +02";
+    QTest::newRow("first pass, last minute")
+        << QDateTime(QDate(2024, 10, 27), QTime(0, 59), Qt::UTC) << "27.10.2024 02:59 +02";
+    QTest::newRow("second pass") << QDateTime(QDate(2024, 10, 27), QTime(1, 0), Qt::UTC)
+                                 << "27.10.2024 02:00 +01";
+    QTest::newRow("after the repeat")
+        << QDateTime(QDate(2024, 10, 27), QTime(2, 0), Qt::UTC) << "27.10.2024 03:00";
+    QTest::newRow("spring: the hour left out is no repeat")
+        << QDateTime(QDate(2024, 3, 31), QTime(1, 0), Qt::UTC) << "31.03.2024 03:00";
+    QTest::newRow("spring, before") << QDateTime(QDate(2024, 3, 31), QTime(0, 59), Qt::UTC)
+                                    << "31.03.2024 01:59";
+}
+
+void TestMeasure::localTimes()
+{
+    QFETCH(QDateTime, utc);
+    QFETCH(QString, text);
+    QCOMPARE(localTimeText(utc.toMSecsSinceEpoch(), "dd.MM.yyyy hh:mm"), text);
+}
+
+// A new chosen range that leaves the cursors out removes them: their times
+// would otherwise stand beside the values of other samples, on screen and on paper.
+void TestMeasure::cursorsLeftOutByRange()
+{
+    Doc doc;
+    doc.d->placeCursor(false, kT0 + 10 * kMinute);
+    doc.d->placeCursor(true, kT0 + 20 * kMinute);
+    QSignalSpy changed(doc.d.get(), &TXChartClass::m_cursorsChanged);
+    ChartSetup &s = doc.d->setup;
+    s.rangeBegin = s.viewBegin = kT0 + 15 * kMinute;
+    s.rangeEnd = s.viewEnd = kT0 + 99 * kMinute;
+    doc.d->buildChart(doc.d.get(), false);
+    // B stays, and still reads its own sample (20 + 20 % 10 = 20 for line 1).
+    QVERIFY(!doc.d->cursors().hasA && doc.d->cursors().hasB);
+    QCOMPARE(changed.count(), 1);
+    QVector<QStringList> rows = doc.d->cursorTableRows();
+    QCOMPARE(rows[1][2], QString());
+    QCOMPARE(rows[3][3], QString("20"));
+    s.rangeBegin = s.viewBegin = kT0 + 50 * kMinute;
+    doc.d->buildChart(doc.d.get(), false);
+    QVERIFY(!doc.d->cursors().any());
+    const ChartCursors *item = ChartCursors::of(doc.chart());
+    QVERIFY(!item || item->boxRect().isEmpty());
+    // The printed chart has none either.
+    QChartView print;
+    print.resize(3500, 2400);
+    doc.d->buildChart(&print, true);
+    const ChartCursors *printed = ChartCursors::of(print.chart());
+    QVERIFY(!printed || printed->boxRect().isEmpty());
 }
 
 void TestMeasure::durationText_data()
@@ -504,6 +632,7 @@ void TestMeasure::cursorsKeptOverPanAndZoom()
 void TestMeasure::copyAndPrint()
 {
     Doc doc;
+    doc.d->setup.lineDecimals[1] = 2;
     QVERIFY(!doc.d->copyCursorTable());
     doc.d->placeCursors(); // samples 250 and 749
     QApplication::clipboard()->clear();
@@ -531,9 +660,84 @@ void TestMeasure::copyAndPrint()
     const ChartCursors *printed = ChartCursors::of(print.chart());
     QVERIFY(printed);
     QCOMPARE(printed->cursors().b, doc.d->cursors().b);
-    QVERIFY(!printed->boxRect().isEmpty());
+    QVERIFY(printed->boxRect().isEmpty()); // the page has the table under the chart
     QVERIFY(printed->copyRect().isEmpty());
     doc.d->buildChart(doc.d.get(), false);
+}
+
+// The copied figures take the interface language's decimal separator, so a
+// German spreadsheet reads 3,71 as a number; the chart's own table keeps its points.
+void TestMeasure::copyInGerman()
+{
+    Doc doc;
+    doc.d->setup.lineDecimals[0] = 2;
+    doc.d->placeCursors(); // samples 250 and 749: line 0 holds 10 and 19
+    QTranslator de;
+    QVERIFY(de.load(QStringLiteral(":/new/prefix1/resources/Trendolyx_de.qm")));
+    QCoreApplication::installTranslator(&de);
+    QVERIFY(doc.d->copyCursorTable());
+    const QStringList rows = QApplication::clipboard()->text().split('\n');
+    const QVector<QStringList> shown = doc.d->cursorTableRows();
+    QCoreApplication::removeTranslator(&de);
+    QCOMPARE(rows.value(2), QString("Line 0\tK\t10,00\t19,00\t9,00\t10,00\t14,50\t19,00"));
+    QVERIFY(
+        rows.value(1).contains(QDateTime::fromMSecsSinceEpoch(kT0 + 250 * kMinute).toString("dd.MM.yyyy")));
+    QCOMPARE(shown[2][2], QString("10.00"));
+    QVERIFY(doc.d->copyCursorTable());
+    QVERIFY(QApplication::clipboard()->text().contains("\t10.00\t"));
+}
+
+// The box is dragged away from the lines it would hide and keeps its place
+// (as a share of the chart's room) through a rebuild; the page puts the table
+// under the chart, and the printed chart has the cursors' lines alone.
+void TestMeasure::boxDraggedAndPrintedBeside()
+{
+    Doc doc;
+    doc.d->placeCursors();
+    const ChartCursors *item = ChartCursors::of(doc.chart());
+    const QRectF box = item->boxRect();
+    QVERIFY(!box.isEmpty());
+    const QRectF plot = doc.chart()->plotArea();
+    // Taken beside its copy button and put at the bottom left of the chart.
+    const QPointF grab(box.left() + 5, box.center().y());
+    QVERIFY(!item->copyRect().contains(grab));
+    const MeasureCursors before = doc.d->cursors();
+    const QPointF to(plot.left() + 30, doc.chart()->rect().bottom() - 10);
+    doc.mouse(QEvent::MouseButtonPress, grab.x(), Qt::LeftButton, Qt::LeftButton, Qt::NoModifier, grab.y());
+    doc.mouse(QEvent::MouseMove, to.x(), Qt::NoButton, Qt::LeftButton, Qt::NoModifier, to.y());
+    doc.mouse(QEvent::MouseButtonRelease, to.x(), Qt::LeftButton, Qt::NoButton, Qt::NoModifier, to.y());
+    QCOMPARE(doc.d->cursors().a, before.a); // neither a cursor nor the window moved
+    QCOMPARE(doc.d->cursors().b, before.b);
+    const QRectF moved = item->boxRect();
+    QVERIFY(qAbs(moved.left() - (to.x() - 5)) < 1.5);
+    QVERIFY(moved.bottom() <= doc.chart()->rect().bottom() + 0.5); // kept inside the chart
+    QVERIFY(moved.top() > box.top() + 100);
+    QVERIFY(doc.d->cursorBoxPlace().y() > 0.9);
+
+    doc.d->resize(1200, 850); // another size, fonts and all: the same share of the room
+    doc.d->buildChart(doc.d.get(), false);
+    item = ChartCursors::of(doc.chart());
+    const QRectF room = doc.chart()->rect();
+    const QRectF again = item->boxRect();
+    QVERIFY(qAbs((again.top() - room.top()) / (room.height() - again.height()) - doc.d->cursorBoxPlace().y())
+        < 0.01);
+
+    QChartView print;
+    print.resize(3500, 2400);
+    doc.d->buildChart(&print, true);
+    const ChartCursors *printed = ChartCursors::of(print.chart());
+    QVERIFY(printed && printed->cursors().hasA && printed->boxRect().isEmpty());
+    doc.d->buildChart(doc.d.get(), false);
+
+    PageParts parts;
+    parts.page = QSizeF(6600, 4600);
+    parts.lineHeight = 60;
+    parts.legend = { QSizeF(900, 60), QSizeF(900, 60) };
+    parts.cursorTable = QSizeF(3000, 5 * 70);
+    const PagePlan plan = planPage(parts);
+    QCOMPARE(plan.cursorTable.size(), parts.cursorTable);
+    QVERIFY(plan.cursorTable.top() > plan.chart.bottom());
+    QVERIFY(plan.cursorTable.bottom() < plan.legend.top());
 }
 
 // The View menu's entries work on the open document and only with one.

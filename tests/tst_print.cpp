@@ -6,10 +6,12 @@
 #include "chart/txchartclass.h"
 #include "linepixels.h"
 #include "testsupport.h"
+#include "ui/windowfit.h"
 
 #include <QApplication>
 #include <QPdfWriter>
 #include <QPrintPreviewDialog>
+#include <QScreen>
 #include <QPrinter>
 #include <QProcess>
 #include <QRegularExpression>
@@ -218,6 +220,8 @@ private slots:
     void chartPictureWhenTheFileCannotBeReplaced();
     void placeholderImages_data();
     void placeholderImages();
+    void windowFit_data();
+    void windowFit();
     void previewDialog_data();
     void previewDialog();
     void grayScalePicture_data();
@@ -590,6 +594,27 @@ void TestPrint::placeholderImages()
     }
 }
 
+void TestPrint::windowFit_data()
+{
+    QTest::addColumn<QRect>("want");
+    QTest::addColumn<QRect>("fitted");
+    // A screen of 1300 x 850 with a panel of 30 at the top; the frame is 8, 32, 8, 8.
+    QTest::newRow("fits: unchanged") << QRect(200, 100, 800, 600) << QRect(200, 100, 800, 600);
+    QTest::newRow("too tall: as tall as the screen allows")
+        << QRect(300, 90, 900, 850) << QRect(300, 62, 900, 850 - 30 - 40);
+    QTest::newRow("below the end: moved up") << QRect(100, 500, 600, 500) << QRect(100, 342, 600, 500);
+    QTest::newRow("too wide and off the left") << QRect(-50, 100, 1500, 400) << QRect(8, 100, 1284, 400);
+}
+
+void TestPrint::windowFit()
+{
+    QFETCH(QRect, want);
+    QFETCH(QRect, fitted);
+    const QRect screen(0, 30, 1300, 820);
+    QCOMPARE(fitWindow(want, screen), fitted);
+    QVERIFY(screen.contains(fitted.marginsAdded(kWindowFrame)));
+}
+
 void TestPrint::previewDialog_data()
 {
     QTest::addColumn<bool>("pdf");
@@ -693,7 +718,11 @@ void TestPrint::previewDialog()
     QVERIFY(found);
     QCOMPARE(shownTitle, title);
     QVERIFY(iconSet);
-    QCOMPARE(geometry, QRect(topLeft.x() + 128, topLeft.y(), 1200 - 256, 800));
+    // Over the chart, but whole on the screen, its frame included.
+    const QRect want(topLeft.x() + 128, topLeft.y(), 1200 - 256, 800);
+    const QRect available = QGuiApplication::primaryScreen()->availableGeometry();
+    QCOMPARE(geometry, fitWindow(want, available));
+    QVERIFY(available.contains(geometry.marginsAdded(kWindowFrame)));
     if (pdf)
         QCOMPARE(format, QPrinter::PdfFormat);
     QCOMPARE(resolution, 600);

@@ -18,6 +18,7 @@
 
 #include <QElapsedTimer>
 #include <QFileDialog>
+#include <QNetworkReply>
 #include <QPlainTextEdit>
 #include <QProcess>
 #include <QProgressBar>
@@ -30,6 +31,7 @@
 #include <QSslSocket>
 #include <QTcpServer>
 #include <QtEndian>
+#include <QTranslator>
 #include <QtTest>
 
 static const QString kInstalled = QStringLiteral("1.7.200");
@@ -162,6 +164,8 @@ private slots:
 
     void versionStep_data();
     void versionStep();
+    void errorTexts_data();
+    void errorTexts();
     void download_data();
     void download();
     void storing_data();
@@ -599,7 +603,9 @@ void TestUpdate::versionStep_data()
                               << 0;
     QTest::newRow("13 bytes") << "" << newer + 'x' << 0
                               << QStringList { "Error: The server sent more than 12 bytes" } << false << 0;
-    QTest::newRow("no version file") << "" << QByteArray() << 0 << QStringList { "Error: " } << false << 0;
+    QTest::newRow("no version file")
+        << "" << QByteArray() << 0
+        << QStringList{"Error: The update server answered 404 (not found) for /trendolyx/version.upd"} << false << 0;
     QTest::newRow("http refused") << "http://127.0.0.1:1" << newer << 0
                                   << QStringList { "Error: Only https addresses are accepted for updates: "
                                                    "http://127.0.0.1:1" }
@@ -613,12 +619,12 @@ void TestUpdate::versionStep_data()
                          "match" }
         << false << 0;
     // Nothing is fetched for a key that could verify nothing; the background
-    // check only asks and leaves the error to the dialog.
+    // check gives up before it asks anything.
     QTest::newRow("broken key")
         << "" << newer << 3
         << QStringList { "Error: Signature verification failed: the update key setting is no "
                          "Ed25519 key" }
-        << false << 1;
+        << false << 0;
     QTest::newRow("endless version file")
         << "" << newer << 4 << QStringList { "Error: The server sent more than 12 bytes" } << false << 0;
 }
@@ -679,6 +685,58 @@ void TestUpdate::versionStep()
     QSignalSpy ready(&check, &WebUpdateClass::m_webUpdateReady);
     QTRY_COMPARE_WITH_TIMEOUT(ready.size(), 1, 10000);
     QCOMPARE(ready.first().first().toInt(), state);
+    if (variant == 3)
+        QVERIFY(m_server.requested.isEmpty());
+}
+
+// Failures in our own words, in the interface's language: Qt's network texts
+// and the system's file texts would come in English or the system's language.
+void TestUpdate::errorTexts_data()
+{
+    QTest::addColumn<int>("error");
+    QTest::addColumn<int>("status");
+    QTest::addColumn<QString>("english");
+    QTest::addColumn<QString>("german");
+    const QString path = QStringLiteral("/trendolyx/version.upd");
+    QTest::newRow("404") << int(QNetworkReply::ContentNotFoundError) << 404
+                         << "The update server answered 404 (not found) for " + path
+                         << QString::fromUtf8("Der Update-Server antwortete 404 (nicht gefunden) auf ") + path;
+    QTest::newRow("500") << int(QNetworkReply::InternalServerError) << 500
+                         << "The update server answered 500 (server error) for " + path
+                         << QString::fromUtf8("Der Update-Server antwortete 500 (Serverfehler) auf ") + path;
+    QTest::newRow("refused") << int(QNetworkReply::ConnectionRefusedError) << 0
+                             << "The update server refused the connection"
+                             << QString::fromUtf8("Der Update-Server hat die Verbindung abgelehnt");
+    QTest::newRow("unknown host") << int(QNetworkReply::HostNotFoundError) << 0
+                                  << "The update server's name was not found"
+                                  << QString::fromUtf8("Der Name des Update-Servers wurde nicht gefunden");
+    QTest::newRow("anything else") << int(QNetworkReply::ProtocolFailure) << 0
+                                   << "The transfer from the update server failed (error 399)"
+                                   << QString::fromUtf8("Die Übertragung vom Update-Server ist fehlgeschlagen (Fehler 399)");
+}
+
+void TestUpdate::errorTexts()
+{
+    QFETCH(int, error);
+    QFETCH(int, status);
+    QFETCH(QString, english);
+    QFETCH(QString, german);
+    const QString path = QStringLiteral("/trendolyx/version.upd");
+    QCOMPARE(networkErrorText(error, status, path), english);
+    QTranslator de;
+    QVERIFY(de.load(QStringLiteral(":/new/prefix1/resources/Trendolyx_de.qm")));
+    QCoreApplication::installTranslator(&de);
+    const QString translated = networkErrorText(error, status, path);
+    // A folder where the updater goes: the system would say "Is a directory".
+    QTemporaryDir tmp;
+    const QString target = tmp.filePath(QStringLiteral("TrendolyxUpdate.exe"));
+    QVERIFY(QDir().mkpath(target + QStringLiteral("/inside")));
+    QString stored;
+    const bool ok = storeUpdater(target, m_updater, &stored);
+    QCoreApplication::removeTranslator(&de);
+    QCOMPARE(translated, german);
+    QVERIFY(!ok);
+    QCOMPARE(stored, QString::fromUtf8("An Stelle des Updates steht ein Ordner"));
 }
 
 void TestUpdate::download_data()
@@ -697,10 +755,10 @@ void TestUpdate::download_data()
         << m_updater << signUpdate(m_updater, m_otherKey, nullptr, &none)
         << "Error: Signature verification failed: the update is not signed with the update key";
     QTest::newRow("no signature") << m_updater << QByteArray()
-                                  << "Error: Signature verification failed: no signature found (";
-    QTest::newRow("short signature")
-        << m_updater << m_signature.left(32)
-        << "Error: Signature verification failed: the signature has the wrong size";
+                                  << "Error: Signature verification failed: no signature found (The update "
+                                     "server answered 404 (not found) for /trendolyx/TrendolyxUpdate.exe.sig)";
+    QTest::newRow("short signature") << m_updater << m_signature.left(32)
+                                     << "Error: Signature verification failed: the signature has the wrong size";
     // A mirror pairing an older signed updater with a higher version number.
     QTest::newRow("signed for another version")
         << m_updater << signUpdate(versionFile("1.7.150", 300) + m_updater, m_signKey, nullptr, &none)

@@ -11,11 +11,12 @@
 static const QColor kColorA(200, 0, 0);
 static const QColor kColorB(0, 70, 200);
 
-ChartCursors::ChartCursors(QChart *chart, const QFont &font, const QString &copyLabel)
+ChartCursors::ChartCursors(QChart *chart, const QFont &font, const QString &copyLabel, bool withBox)
     : QGraphicsObject(chart)
     , m_chart(chart)
     , m_font(font)
     , m_copyLabel(copyLabel)
+    , m_withBox(withBox)
     , m_plot(chart->plotArea())
 {
     // Above the lines, below the legend and the hover box.
@@ -102,7 +103,7 @@ void ChartCursors::relayout()
     prepareGeometryChange();
     m_box = QRectF();
     m_copy = QRectF();
-    if (m_table.isEmpty() || !m_cursors.any()) {
+    if (m_table.isEmpty() || !m_cursors.any() || !m_withBox) {
         update();
         return;
     }
@@ -136,9 +137,32 @@ void ChartCursors::relayout()
     const bool right = hiddenRight != hiddenLeft ? hiddenRight < hiddenLeft : middle < m_plot.center().x();
     const qreal x = right ? rightX : leftX;
     m_box = QRectF(x, m_plot.top() + margin, width, height);
+    if (m_place.x() >= 0) {
+        // Where the user put it, in the room the chart leaves.
+        const QRectF room = m_chart->rect();
+        m_box.moveTopLeft(QPointF(room.left() + m_place.x() * qMax<qreal>(room.width() - width, 0),
+            room.top() + m_place.y() * qMax<qreal>(room.height() - height, 0)));
+    }
     if (!m_copyLabel.isEmpty())
         m_copy = QRectF(m_box.right() - pad / 2 - copyWidth, m_box.top() + pad / 2, copyWidth, m_rowHeight);
     update();
+}
+
+void ChartCursors::moveBox(const QPointF &topLeft)
+{
+    if (m_box.isEmpty())
+        return;
+    const QRectF room = m_chart->rect();
+    const qreal freeX = room.width() - m_box.width(), freeY = room.height() - m_box.height();
+    setBoxPlace(QPointF(freeX > 0 ? (topLeft.x() - room.left()) / freeX : 0,
+        freeY > 0 ? (topLeft.y() - room.top()) / freeY : 0));
+}
+
+void ChartCursors::setBoxPlace(const QPointF &place)
+{
+    m_place
+        = place.x() < 0 ? QPointF(-1, -1) : QPointF(qBound(0.0, place.x(), 1.0), qBound(0.0, place.y(), 1.0));
+    relayout();
 }
 
 QRectF ChartCursors::boundingRect() const
@@ -217,6 +241,84 @@ void ChartCursors::paint(QPainter *painter, const QStyleOptionGraphicsItem *, QW
             }
             y += m_rowHeight;
         }
+    }
+    painter->restore();
+}
+
+CursorTableBlock::CursorTableBlock(const QVector<QStringList> &table, const QFont &font, QPaintDevice *device)
+    : m_table(table)
+    , m_font(font)
+    , m_device(device)
+{
+    const QFontMetricsF metrics(m_font, m_device);
+    QFont bold = m_font;
+    bold.setBold(true);
+    const QFontMetricsF boldMetrics(bold, m_device);
+    m_rowHeight = std::ceil(metrics.height() * 1.15);
+    m_pad = std::round(m_rowHeight * 0.4);
+    if (m_table.size() > 1) {
+        const QStringList &row = m_table.at(1);
+        const QString heads[3] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("\u0394t") };
+        for (int c = 2; c < 5 && c < row.size(); ++c)
+            if (!row.at(c).isEmpty())
+                m_times.append({ c - 2, heads[c - 2] + QLatin1Char(' ') + row.at(c) });
+    }
+    for (int r = 0; r < m_table.size(); ++r) {
+        if (r == 1)
+            continue;
+        const QStringList &row = m_table.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            if (c >= m_columns.size())
+                m_columns.append(0);
+            const qreal w = (r == 0 ? boldMetrics : metrics).horizontalAdvance(row.at(c));
+            m_columns[c] = qMax(m_columns[c], std::ceil(w) + 1);
+        }
+    }
+}
+
+QSizeF CursorTableBlock::size() const
+{
+    if (m_table.isEmpty())
+        return QSizeF();
+    const QFontMetricsF metrics(m_font, m_device);
+    qreal width = 0;
+    for (qreal w : m_columns)
+        width += w + 2 * m_pad;
+    qreal times = 0;
+    for (const auto &t : m_times)
+        times += std::ceil(metrics.horizontalAdvance(t.second)) + 1 + 2 * m_pad;
+    return QSizeF(std::ceil(qMax(width, times)), m_table.size() * m_rowHeight);
+}
+
+void CursorTableBlock::paint(QPainter *painter, const QPointF &topLeft) const
+{
+    painter->save();
+    const QFontMetricsF metrics(m_font, m_device);
+    qreal x = topLeft.x(), y = topLeft.y();
+    painter->setFont(m_font);
+    for (const auto &t : m_times) {
+        painter->setPen(t.first == 0 ? kColorA : t.first == 1 ? kColorB : QColor(Qt::black));
+        const qreal w = std::ceil(metrics.horizontalAdvance(t.second)) + 1;
+        painter->drawText(QRectF(x, y, w, m_rowHeight), Qt::AlignLeft | Qt::AlignVCenter, t.second);
+        x += w + 2 * m_pad;
+    }
+    y += m_rowHeight;
+    for (int r = 0; r < m_table.size(); ++r) {
+        if (r == 1)
+            continue;
+        QFont font = m_font;
+        font.setBold(r == 0);
+        painter->setFont(font);
+        x = topLeft.x();
+        const QStringList &row = m_table.at(r);
+        for (int c = 0; c < row.size() && c < m_columns.size(); ++c) {
+            const Qt::Alignment align = c < 2 ? Qt::AlignLeft : Qt::AlignRight;
+            painter->setPen(r == 0 && c == 2 ? kColorA : r == 0 && c == 3 ? kColorB : QColor(Qt::black));
+            painter->drawText(
+                QRectF(x, y, m_columns.at(c), m_rowHeight), align | Qt::AlignVCenter, row.at(c));
+            x += m_columns.at(c) + 2 * m_pad;
+        }
+        y += m_rowHeight;
     }
     painter->restore();
 }

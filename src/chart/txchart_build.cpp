@@ -7,6 +7,7 @@
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
 #include "core/stateband.h"
+#include "model/localtime.h"
 #include "tooltipclass.h"
 #include "txchartclass.h"
 
@@ -331,7 +332,14 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         chart->zoomIn(plot);
     }
     updateLegend(chart, setup.viewBegin, setup.viewEnd);
-    showCursors(chart, view == this);
+    if (!forPrint)
+        dropCursorsOutsideRange();
+    showCursors(chart, view == this, !forPrint);
+    if (view == this) {
+        // A zoom, a pan or a new range puts another time under the pointer.
+        connect(timeAxis, &QDateTimeAxis::rangeChanged, this, &TXChartClass::refreshStateLabel);
+        refreshStateLabel();
+    }
 }
 
 void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
@@ -378,6 +386,7 @@ void TXChartClass::s_enableLine()
     } else {
         setup.flags &= ~kFlagDryMate;
         stateLabel->clear();
+        m_stateShown = false;
     }
     buildChart(this, false);
     // The line flags are part of the saved record.
@@ -400,8 +409,7 @@ void TXChartClass::s_tooltip(QPointF point, bool state)
         toolTip->hide();
         return;
     }
-    const QString time = QDateTime::fromMSecsSinceEpoch(msFromValue(sample.point.x()))
-                             .toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+    const QString time = localTimeText(msFromValue(sample.point.x()), QStringLiteral("dd.MM.yyyy hh:mm"));
     // The first displayed line also carries the time axis, attached before its value axis.
     QString unit;
     const QList<QAbstractAxis *> axes = series->attachedAxes();
@@ -497,13 +505,38 @@ void TXChartClass::updateStateLabel(const QPointF &pos)
     QChart *c = toolTip->chart();
     if (!c)
         return;
+    m_statePos = pos;
     const QPointF value = c->mapToValue(QPointF(qRound(pos.x()), qRound(pos.y())));
     const int64_t t = msFromValue(value.x());
     const int k = stateIndexAt(t, setup.logStart, setup.sampleInterval, stateLog->count);
-    if (k < 0)
+    m_stateShown = k >= 0;
+    if (k < 0) {
         stateLabel->clear();
-    else
-        stateLabel->setText(stateLabelText(static_cast<uint8_t>(stateLog->code[k]), t));
+        return;
+    }
+    m_stateCode = static_cast<uint8_t>(stateLog->code[k]);
+    m_stateTime = t;
+    stateLabel->setText(stateLabelText(m_stateCode, t));
+}
+
+void TXChartClass::refreshStateLabel()
+{
+    if (!(setup.flags & kFlagDryMate) || !m_stateShown)
+        return;
+    // Where the pointer still is, the state under it; once it has left the
+    // chart, a time it no longer points at would be shown: nothing.
+    if (underMouse() || viewport()->underMouse()) {
+        updateStateLabel(m_statePos);
+    } else {
+        m_stateShown = false;
+        stateLabel->clear();
+    }
+}
+
+void TXChartClass::retranslateStateLabel()
+{
+    if ((setup.flags & kFlagDryMate) && m_stateShown)
+        stateLabel->setText(stateLabelText(m_stateCode, m_stateTime));
 }
 
 void TXChartClass::wheelEvent(QWheelEvent *event)

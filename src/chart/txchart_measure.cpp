@@ -85,9 +85,24 @@ void TXChartClass::removeCursors()
     emit m_cursorsChanged();
 }
 
-QVector<QStringList> TXChartClass::cursorTableRows() const
+void TXChartClass::dropCursorsOutsideRange()
 {
-    const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time") };
+    const auto outside = [this](int64_t t) { return t < setup.rangeBegin || t > setup.rangeEnd; };
+    MeasureCursors kept = m_cursors;
+    if (kept.hasA && outside(kept.a))
+        kept.hasA = false;
+    if (kept.hasB && outside(kept.b))
+        kept.hasB = false;
+    if (kept.hasA == m_cursors.hasA && kept.hasB == m_cursors.hasB)
+        return;
+    m_cursors = kept;
+    m_dragCursor = -1;
+    emit m_cursorsChanged();
+}
+
+QVector<QStringList> TXChartClass::cursorTableRows(QChar decimalPoint) const
+{
+    const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time"), decimalPoint };
     return cursorTable(cursorFigures(*this, m_cursors, &legendCache), words);
 }
 
@@ -95,7 +110,10 @@ QString TXChartClass::cursorTableText() const
 {
     if (!m_cursors.any())
         return QString();
-    return ::cursorTableText(cursorTableRows());
+    // A spreadsheet of the user's language reads "3.71" as a date or a text:
+    // the figures go with the interface language's decimal separator.
+    const QString point = tr(".", "decimal separator of the copied cursor table");
+    return ::cursorTableText(cursorTableRows(point.size() == 1 ? point.at(0) : QLatin1Char('.')));
 }
 
 bool TXChartClass::copyCursorTable()
@@ -106,7 +124,7 @@ bool TXChartClass::copyCursorTable()
     return true;
 }
 
-void TXChartClass::showCursors(QChart *chart, bool interactive)
+void TXChartClass::showCursors(QChart *chart, bool interactive, bool withBox)
 {
     if (!chart)
         return;
@@ -120,7 +138,8 @@ void TXChartClass::showCursors(QChart *chart, bool interactive)
         // In the legend's type, whose size follows the chart's width.
         const ChartLegend *legend = ChartLegend::of(chart);
         const QFont font = legend ? legend->font() : chart->legend()->font();
-        item = new ChartCursors(chart, font, interactive ? tr("Copy") : QString());
+        item = new ChartCursors(chart, font, interactive ? tr("Copy") : QString(), withBox);
+        item->setBoxPlace(m_boxPlace);
     }
     item->setCursors(m_cursors, cursorTableRows());
 }
@@ -175,6 +194,13 @@ bool TXChartClass::measurePress(QMouseEvent *event)
                 toolTip->hide();
                 return true;
             }
+            // The box moves away from the lines it would hide.
+            if (cursors->boxRect().contains(at)) {
+                m_dragBox = true;
+                m_boxGrab = at - cursors->boxRect().topLeft();
+                toolTip->hide();
+                return true;
+            }
         }
         // A drag that follows is a change of its own for "Zoom Back".
         zoomHistory.endGesture();
@@ -200,11 +226,20 @@ bool TXChartClass::measureMove(QMouseEvent *event)
         placeCursor(m_dragCursor == 1, timeAtChartX(c, x));
         return true;
     }
+    if (m_dragBox && (event->buttons() & Qt::LeftButton)) {
+        if (ChartCursors *cursors = ChartCursors::of(c)) {
+            cursors->moveBox(at - m_boxGrab);
+            m_boxPlace = cursors->boxPlace();
+        }
+        return true;
+    }
     if (event->buttons() == Qt::NoButton) {
-        // The pointer tells where a cursor can be taken.
+        // The pointer tells where a cursor or the box can be taken.
         const ChartCursors *cursors = ChartCursors::of(c);
         if (cursors && cursors->cursorAt(at) >= 0)
             viewport()->setCursor(Qt::SizeHorCursor);
+        else if (cursors && cursors->boxRect().contains(at) && !cursors->copyRect().contains(at))
+            viewport()->setCursor(Qt::SizeAllCursor);
         else
             viewport()->unsetCursor();
     }
@@ -233,8 +268,9 @@ void TXChartClass::mouseReleaseEvent(QMouseEvent *event)
         }
         return;
     }
-    if (m_dragCursor >= 0) {
+    if (m_dragCursor >= 0 || m_dragBox) {
         m_dragCursor = -1;
+        m_dragBox = false;
         return;
     }
     QChartView::mouseReleaseEvent(event);

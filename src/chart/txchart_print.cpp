@@ -1,4 +1,5 @@
 // Printing and PDF export: one preview, one page drawer.
+#include "chartcursors.h"
 #include "core/legendstats.h"
 #include "core/pagelayout.h"
 #include "core/parametertable.h"
@@ -7,6 +8,7 @@
 #include "txchartclass.h"
 #include "ui/dialogseam.h"
 #include "ui/progressdialogclass.h"
+#include "ui/windowfit.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -22,7 +24,9 @@
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
 #include <QPrinter>
+#include <QScreen>
 #include <cmath>
+#include <memory>
 
 namespace
 {
@@ -111,10 +115,15 @@ void TXChartClass::runPrintPreview(bool pdf)
         preview.setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/resources/print.png")));
     }
 
-    // Over the chart, 128 pixels in from either side of the area that holds it.
+    // Over the chart, 128 pixels in from either side of the area that holds it,
+    // and whole on the screen it opens on: the area may reach below its end.
     const QPoint topLeft = mapToGlobal(QPoint(0, 0));
     const QSize area = parentWidget() ? parentWidget()->size() : size();
-    preview.setGeometry(topLeft.x() + 128, topLeft.y(), area.width() - 256, area.height());
+    const QRect want(topLeft.x() + 128, topLeft.y(), area.width() - 256, area.height());
+    QScreen *screen = QGuiApplication::screenAt(want.center());
+    if (!screen)
+        screen = this->screen();
+    preview.setGeometry(screen ? fitWindow(want, screen->availableGeometry()) : want);
     preview.exec();
 }
 
@@ -270,6 +279,12 @@ void TXChartClass::s_printDocument(QPrinter *printer)
     const qreal limitRowHeight = std::ceil(text.height() * 1.25);
     parts.limitRows = limitRows.size();
     parts.limitRowHeight = limitRowHeight;
+    // The cursor table goes under the chart, where it hides none of its lines.
+    std::unique_ptr<CursorTableBlock> cursorBlock;
+    if (m_cursors.any()) {
+        cursorBlock.reset(new CursorTableBlock(cursorTableRows(), textFont, printer));
+        parts.cursorTable = cursorBlock->size();
+    }
     const PagePlan plan = planPage(parts);
 
     // The chart is laid out at half the page resolution, so its fonts and pens
@@ -339,6 +354,8 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         drawEntry(&page, plan.keyEntries[0], QColor(kRunningKey), running, true);
         drawEntry(&page, plan.keyEntries[1], QColor(kStoppedKey), stopped, true);
     }
+    if (cursorBlock && !plan.cursorTable.isEmpty())
+        cursorBlock->paint(&page, plan.cursorTable.topLeft());
     page.setFont(tableFont);
     for (int i = 0; i < items.size() && i < plan.labels.size(); ++i) {
         page.drawText(plan.labels[i], Qt::AlignLeft | line | Qt::TextDontClip, labels[i]);

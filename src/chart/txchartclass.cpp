@@ -107,6 +107,8 @@ void TXChartClass::s_showHelp(QWidget *parent, QString *hName) { emit m_showHelp
 void TXChartClass::changeEvent(QEvent *event)
 {
     QChartView::changeEvent(event);
-    if (event->type() == QEvent::LanguageChange)
+    if (event->type() == QEvent::LanguageChange) {
         dryMateCheck->setText(tr("Show dryMate Mode"));
+        retranslateStateLabel();
+    }
 }

@@ -152,6 +152,15 @@ private:
     QLineSeries *newOutline(QChart *chart);
     // The dryMate state under the mouse position pos of the view.
     void updateStateLabel(const QPointF &pos);
+    // The label again after the window changed: the state at the pointer's
+    // position if it is still over the chart, none otherwise.
+    void refreshStateLabel();
+    // The label's state and time in the language just switched to.
+    void retranslateStateLabel();
+    QPointF m_statePos; // the view position the label was last made for
+    bool m_stateShown = false; // the label names a state
+    uint8_t m_stateCode = 0;
+    int64_t m_stateTime = 0;
     // Block figures of the legend, kept from one window step to the next;
     // cleared by every build, as the samples may have changed. The cursor
     // table reads it too.
@@ -259,11 +268,14 @@ public:
     // Moves cursor A (or B) to the sample nearest t inside the chosen range.
     void placeCursor(bool b, int64_t t);
     MeasureCursors cursors() const { return m_cursors; }
-    // The figures of the cursors as a table, and that table as tab-separated text.
-    QVector<QStringList> cursorTableRows() const;
+    // The figures of the cursors as a table, and that table as tab-separated
+    // text, whose figures have the interface language's decimal separator.
+    QVector<QStringList> cursorTableRows(QChar decimalPoint = QLatin1Char('.')) const;
     QString cursorTableText() const;
     // Puts cursorTableText on the clipboard; false without cursors.
     bool copyCursorTable();
+    // Where the user has dragged the table's box, as ChartCursors::boxPlace.
+    QPointF cursorBoxPlace() const { return m_boxPlace; }
     ZoomHistory zoomHistory;
 
 signals:
@@ -280,8 +292,12 @@ private:
     // Esc and Backspace over the chart; true when taken.
     bool measureKey(QKeyEvent *event);
     // Puts the cursors into the chart's cursor item (made when missing); an
-    // interactive one has a copy button.
-    void showCursors(QChart *chart, bool interactive);
+    // interactive one has a copy button. Without withBox (a printed chart) the
+    // table is left to the page.
+    void showCursors(QChart *chart, bool interactive, bool withBox = true);
+    // Removes a cursor that a new chosen range has left outside it: its time
+    // has no sample on the chart any more.
+    void dropCursorsOutsideRange();
     MeasureCursors m_cursors;
     double m_boxStartX = -1; // the chart x where a box zoom began, -1 when none runs
     int m_dragCursor = -1; // 0: A, 1: B is being dragged; -1: none
@@ -320,4 +336,7 @@ private:
     // Draws the section into box and, when there are excursions, a page listing them.
     void printLimits(QPainter &page, QPrinter *printer, const QRectF &box, const QVector<QStringList> &section,
         const ExcursionReport &report, const QFont &font, const QFont &titleFont, qreal rowHeight);
+    bool m_dragBox = false; // the cursor table's box is being dragged
+    QPointF m_boxGrab; // where in the box it was taken
+    QPointF m_boxPlace { -1, -1 }; // the box's place the user chose (ChartCursors::boxPlace)
 };

@@ -1,12 +1,13 @@
 #include "choosedialogclass.h"
 
-#include "ui/dialogseam.h"
 #include "choosetablemodel.h"
 #include "dialogs/core/setuprules.h"
+#include "ui/dialogseam.h"
 #include "ui/progressdialogclass.h"
 #include "ui_chooseDialog.h"
 
 #include <QApplication>
+#include <QHeaderView>
 #include <QPushButton>
 #include <QResizeEvent>
 #include <QScrollBar>
@@ -21,6 +22,9 @@ ChooseDialogClass::ChooseDialogClass(QWidget *parent, const ChartSetup *setup)
     ui->setupUi(this);
     std::memcpy(&m_setup, setup, sizeof m_setup);
     ui->tableChoose->setModel(m_model);
+    // Room for names broken onto two lines (see the model's header).
+    QHeaderView *header = ui->tableChoose->horizontalHeader();
+    header->setMinimumHeight(2 * header->fontMetrics().lineSpacing() + 8);
     connect(ui->buttonBox->button(QDialogButtonBox::Ok), &QPushButton::clicked, this,
         &ChooseDialogClass::s_okPressed);
     connect(ui->buttonBox->button(QDialogButtonBox::Cancel), &QPushButton::clicked, this,

@@ -1,5 +1,7 @@
 #include "choosetablemodel.h"
 
+#include "model/localtime.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 
@@ -45,7 +47,7 @@ QVariant ChooseTableModel::data(const QModelIndex &index, int role) const
         return QVariant();
     const int k = index.row();
     if (index.column() == 0)
-        return QDateTime::fromMSecsSinceEpoch(m_times[k]).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+        return localTimeText(m_times[k], QStringLiteral("dd.MM.yyyy hh:mm"));
     const Column &c = m_lines.at(index.column() - 1);
     if (!c.data)
         return QVariant();
@@ -59,8 +61,12 @@ QVariant ChooseTableModel::headerData(int section, Qt::Orientation orientation, 
 {
     if (orientation != Qt::Horizontal)
         return QAbstractTableModel::headerData(section, orientation, role);
+    // A name wider than its column breaks onto a second line instead of losing
+    // its first and last letters; the full name is in the hint as well.
     if (role == Qt::TextAlignmentRole)
-        return int(Qt::AlignCenter);
+        return int(Qt::AlignCenter | Qt::TextWordWrap);
+    if (role == Qt::ToolTipRole && section > 0 && section - 1 < m_lines.size())
+        return m_lines.at(section - 1).name;
     if (role != Qt::DisplayRole)
         return QVariant();
     if (section == 0)

@@ -1,8 +1,8 @@
 #include "settingsdialogclass.h"
 
-#include "ui/dialogseam.h"
 #include "colorbuttonclass.h"
 #include "linewidgets.h"
+#include "ui/dialogseam.h"
 #include "ui_settingsDialog.h"
 
 #include <QDateTime>
@@ -47,6 +47,11 @@ SettingsDialogClass::SettingsDialogClass(QWidget *parent, const ChartSetup *reco
     }
     ui->dateBegin->setDateTime(QDateTime::fromMSecsSinceEpoch(m_setup.rangeBegin));
     ui->dateEnd->setDateTime(QDateTime::fromMSecsSinceEpoch(m_setup.rangeEnd));
+    // Shown, not edited (the range's times come from Choose Data): the range's own.
+    ui->timeBegin->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    ui->timeEnd->setDisplayFormat(QStringLiteral("hh:mm:ss"));
+    ui->timeBegin->setTime(QDateTime::fromMSecsSinceEpoch(m_setup.rangeBegin).time());
+    ui->timeEnd->setTime(QDateTime::fromMSecsSinceEpoch(m_setup.rangeEnd).time());
 
     m_colorButton = LineWidgets::insertColorButton(ui);
     LineWidgets::followDecimals(ui);

@@ -88,7 +88,74 @@ static QString failureText(QNetworkReply *reply)
             "TXUpdateClass", "The update server's certificate is not trusted: %1")
             .arg(checks.join(QStringLiteral("; ")));
     }
-    return reply->errorString();
+    return networkErrorText(reply->error(),
+        reply->attribute(QNetworkRequest::HttpStatusCodeAttribute).toInt(), reply->url().path());
+}
+
+QString networkErrorText(int error, int httpStatus, const QString &path)
+{
+    const auto say = [](const char *text) { return QCoreApplication::translate("TXUpdateClass", text); };
+    // Qt's own texts come in English whatever the interface's language, and
+    // name Qt's internals: ours say what happened, from the code and the status.
+    if (httpStatus >= 400) {
+        QString what;
+        switch (httpStatus) {
+        case 401:
+        case 403:
+            what = say(QT_TRANSLATE_NOOP("TXUpdateClass", "access denied"));
+            break;
+        case 404:
+        case 410:
+            what = say(QT_TRANSLATE_NOOP("TXUpdateClass", "not found"));
+            break;
+        default:
+            what = httpStatus >= 500 ? say(QT_TRANSLATE_NOOP("TXUpdateClass", "server error"))
+                                     : say(QT_TRANSLATE_NOOP("TXUpdateClass", "request refused"));
+            break;
+        }
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The update server answered %1 (%2) for %3"))
+            .arg(httpStatus)
+            .arg(what, path);
+    }
+    switch (QNetworkReply::NetworkError(error)) {
+    case QNetworkReply::ConnectionRefusedError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The update server refused the connection"));
+    case QNetworkReply::RemoteHostClosedError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The update server closed the connection"));
+    case QNetworkReply::HostNotFoundError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The update server's name was not found"));
+    case QNetworkReply::TimeoutError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The connection to the update server timed out"));
+    case QNetworkReply::TemporaryNetworkFailureError:
+    case QNetworkReply::NetworkSessionFailedError:
+    case QNetworkReply::UnknownNetworkError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The network is not available"));
+    case QNetworkReply::ProxyConnectionRefusedError:
+    case QNetworkReply::ProxyConnectionClosedError:
+    case QNetworkReply::ProxyNotFoundError:
+    case QNetworkReply::ProxyTimeoutError:
+    case QNetworkReply::ProxyAuthenticationRequiredError:
+    case QNetworkReply::UnknownProxyError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The proxy did not pass the request on"));
+    case QNetworkReply::TooManyRedirectsError:
+    case QNetworkReply::InsecureRedirectError:
+        return say(QT_TRANSLATE_NOOP(
+            "TXUpdateClass", "The update server redirected the request to an address not allowed"));
+    case QNetworkReply::ContentNotFoundError:
+    case QNetworkReply::ContentGoneError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The update server answered %1 (%2) for %3"))
+            .arg(404)
+            .arg(say(QT_TRANSLATE_NOOP("TXUpdateClass", "not found")), path);
+    case QNetworkReply::ContentAccessDenied:
+    case QNetworkReply::AuthenticationRequiredError:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The update server answered %1 (%2) for %3"))
+            .arg(403)
+            .arg(say(QT_TRANSLATE_NOOP("TXUpdateClass", "access denied")), path);
+    default:
+        break;
+    }
+    return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The transfer from the update server failed (error %1)"))
+        .arg(error);
 }
 
 bool takeReply(QNetworkReply *reply, QByteArray *bytes, QString *error)

@@ -23,6 +23,11 @@ void watchReply(QNetworkReply *reply, qint64 limit);
 // an untrusted certificate, or the network's own text.
 bool takeReply(QNetworkReply *reply, QByteArray *bytes, QString *error);
 
+// Our text of a failed transfer: the HTTP status when the server answered
+// with one (>= 400), otherwise the QNetworkReply::NetworkError code; path names
+// the server file.
+QString networkErrorText(int error, int httpStatus, const QString &path);
+
 // Milliseconds without any data after which a request is given up (30 s);
 // tests shorten it.
 int updateStallTimeout();

@@ -1,5 +1,6 @@
 #include "webupdateclass.h"
 
+#include "update/core/updatesignature.h"
 #include "update/core/versionfile.h"
 #include "updaterequest.h"
 
@@ -13,7 +14,9 @@ WebUpdateClass::WebUpdateClass(const QString *version, const UpdateSettings &set
     if (version)
         m_version = *version;
     const QNetworkRequest request = updateRequest(settings, kVersionFilePath, nullptr);
-    if (request.url().isEmpty()) {
+    // A key that cannot check any update would only be found bad after the user
+    // agreed to update: the check at start gives up before it asks anything.
+    if (request.url().isEmpty() || !updateKeyProblem(settings.publicKey()).isEmpty()) {
         // Answer "nothing new" once the receiver is connected, so it can release us.
         QMetaObject::invokeMethod(this, [this] { emit m_webUpdateReady(0); }, Qt::QueuedConnection);
         return;

@@ -112,9 +112,12 @@ TimeWindow keyWindow(KeyStep step, TimeWindow view, TimeWindow range)
     }
     case KeyStep::ZoomIn:
     case KeyStep::ZoomOut: {
-        const double newLength = std::round(step == KeyStep::ZoomIn ? 0.95 * length : length / 0.95);
-        if (step == KeyStep::ZoomIn && (newLength < kKeyMinWindow || newLength >= length))
+        if (step == KeyStep::ZoomIn && length <= kKeyMinWindow)
             return view;
+        double newLength
+            = std::round(step == KeyStep::ZoomIn ? length / kKeyZoomFactor : length * kKeyZoomFactor);
+        if (step == KeyStep::ZoomIn)
+            newLength = qMax<double>(newLength, kKeyMinWindow);
         if (newLength >= rangeLength)
             return range;
         begin = std::floor(begin + (length - newLength) / 2.0);

@@ -38,8 +38,8 @@ constexpr int kWheelSteps = 4096; // pixel steps at most, in each direction
 WheelZoom wheelZoom(const QRectF &plot, int mouseX, bool forward, int64_t rangeBegin, int64_t rangeEnd,
     const TimeAtX &timeAt);
 
-// Keys over the chart: pan by a tenth of the window, zoom like a wheel step at
-// the window's centre, or show the whole chosen range.
+// Keys over the chart: pan by a tenth of the window, zoom at the window's
+// centre by kKeyZoomFactor, or show the whole chosen range.
 enum class KeyStep { PanLeft, PanRight, ZoomIn, ZoomOut, Home };
 
 struct TimeWindow {
@@ -50,6 +50,9 @@ struct TimeWindow {
 };
 
 constexpr int64_t kKeyMinWindow = 1000; // zooming in by key stops at a window of a second
+// A key press halves or doubles the window: where the wheel has a notch for
+// every bit of the way, a key is pressed a handful of times from an hour to a day.
+constexpr double kKeyZoomFactor = 2.0;
 
 // The window a key step shows, inside [range.begin, range.end] like the drag and
 // the wheel: a pan stops at the range's end, a zoom out that no longer fits shows

@@ -1,5 +1,7 @@
 #include "cursorfigures.h"
 
+#include "model/localtime.h"
+
 #include <QDateTime>
 #include <QtGlobal>
 
@@ -56,16 +58,21 @@ CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors
 {
     const ChartSetup &s = data.setup;
     CursorFigures f;
-    f.cursors = cursors;
     const LineData &line0 = *data.lineData[0];
     const LegendSpan range = legendSpan(line0, s.rangeBegin, s.rangeEnd);
-    const int atA = cursors.hasA ? nearestInSpan(line0, range, cursors.a) : -1;
-    const int atB = cursors.hasB ? nearestInSpan(line0, range, cursors.b) : -1;
-    const bool both = cursors.hasA && cursors.hasB;
+    const auto inRange = [&s](int64_t t) { return t >= s.rangeBegin && t <= s.rangeEnd; };
+    const bool hasA = cursors.hasA && inRange(cursors.a);
+    const bool hasB = cursors.hasB && inRange(cursors.b);
+    const int atA = hasA ? nearestInSpan(line0, range, cursors.a) : -1;
+    const int atB = hasB ? nearestInSpan(line0, range, cursors.b) : -1;
+    const bool both = hasA && hasB;
+    f.cursors = cursors;
+    f.cursors.hasA = hasA;
+    f.cursors.hasB = hasB;
     LegendSpan between;
     if (both)
-        between = legendSpan(
-            line0, qMax(qMin(cursors.a, cursors.b), s.rangeBegin), qMin(qMax(cursors.a, cursors.b), s.rangeEnd));
+        between = legendSpan(line0, qMax(qMin(cursors.a, cursors.b), s.rangeBegin),
+            qMin(qMax(cursors.a, cursors.b), s.rangeEnd));
     const int lines = qBound(0, s.lineCount, kLineCount);
     for (int i = 0; i < lines; ++i) {
         if (!(s.lineFlags[i] & kLineShown))
@@ -75,6 +82,7 @@ CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors
         c.line = i;
         c.name = fieldText(s.lineName[i], sizeof s.lineName[i]);
         c.unit = fieldText(s.lineUnit[i], sizeof s.lineUnit[i]);
+        c.decimals = qBound(0, int(s.lineDecimals[i]), kMaxCursorDecimals);
         const int n = qBound(0, d.count, kMaxSamples);
         const auto valueAt = [&](int k, double &v) {
             if (k < 0 || k >= n || isMissingValue(d.value[k]))
@@ -114,20 +122,27 @@ QString durationText(int64_t ms)
     return text;
 }
 
-static QString number(double v)
+static QString number(double v, int decimals, QChar point)
 {
-    return QString::number(v, 'f', 2);
+    QString text = QString::number(v, 'f', decimals);
+    // A small negative difference rounds to "-0.0": a zero has no sign.
+    if (text.startsWith(QLatin1Char('-')) && text.count(QLatin1Char('0')) == text.size() - 1 - (decimals > 0))
+        text.remove(0, 1);
+    if (point != QLatin1Char('.'))
+        text.replace(QLatin1Char('.'), point);
+    return text;
 }
 
 static QString timeText(int64_t ms)
 {
-    return QDateTime::fromMSecsSinceEpoch(ms).toString(QStringLiteral("dd.MM.yyyy hh:mm:ss"));
+    return localTimeText(ms, QStringLiteral("dd.MM.yyyy hh:mm:ss"));
 }
 
 QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTableWords &words)
 {
     const MeasureCursors &c = figures.cursors;
     const bool both = c.hasA && c.hasB;
+    const QChar point = words.decimalPoint;
     QVector<QStringList> rows;
     rows.append(
         { words.line, words.unit, QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("B \u2212 A"),
@@ -137,9 +152,11 @@ QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTable
             both ? durationText(c.b - c.a) : QString(), QString(), QString(), QString() });
     for (const CursorLine &l : figures.lines) {
         const bool range = both && l.count > 0;
-        rows.append({ l.name, l.unit, l.hasA ? number(l.atA) : QString(), l.hasB ? number(l.atB) : QString(),
-            l.hasA && l.hasB ? number(l.atB - l.atA) : QString(), range ? number(l.min) : QString(),
-            range ? number(l.avg) : QString(), range ? number(l.max) : QString() });
+        const auto figure
+            = [&](bool has, double v) { return has ? number(v, l.decimals, point) : QString(); };
+        rows.append({ l.name, l.unit, figure(l.hasA, l.atA), figure(l.hasB, l.atB),
+            figure(l.hasA && l.hasB, l.atB - l.atA), figure(range, l.min), figure(range, l.avg),
+            figure(range, l.max) });
     }
     return rows;
 }

@@ -96,6 +96,11 @@ PagePlan planPage(const PageParts &parts)
         else
             bottom = plan.legend.top() - gap;
     }
+    if (!parts.cursorTable.isEmpty()) {
+        const QSizeF size(qMin(parts.cursorTable.width(), width), parts.cursorTable.height());
+        plan.cursorTable = QRectF(QPointF(left, bottom - size.height()), size);
+        bottom = plan.cursorTable.top() - gap;
+    }
     // The chart takes what is left; a page too full for it gets an empty one.
     plan.chart = QRectF(left, y, width, qMax<qreal>(bottom - y, 0));
     return plan;

@@ -1,5 +1,5 @@
 // Where the parts of the printed page go: the header line, the legend, the
-// chart, the key of the state band and the parameter table, stacked so that
+// chart, the cursor table, the key of the state band and the parameter table, stacked so that
 // none overlaps another at any number of lines, on a page of either
 // orientation. Sizes are in page pixels; the caller measures the texts.
 #pragma once
@@ -29,6 +29,9 @@ struct PageParts {
     // each limitRowHeight high; none when limitRows is 0.
     int limitRows = 0;
     qreal limitRowHeight = 0;
+    // The measurement cursors' table, right under the chart so that it covers
+    // none of its lines; empty without cursors.
+    QSizeF cursorTable;
 };
 
 struct PagePlan {
@@ -37,6 +40,7 @@ struct PagePlan {
     QVector<QRectF> legendEntries;
     QRectF chart;
     QVector<QRectF> keyEntries;
+    QRectF cursorTable;
     // Parameter table item i: its label and value boxes.
     QVector<QRectF> labels;
     QVector<QRectF> values;

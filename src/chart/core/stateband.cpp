@@ -1,5 +1,7 @@
 #include "stateband.h"
 
+#include "model/localtime.h"
+
 #include <QCoreApplication>
 #include <QDateTime>
 #include <cmath>
@@ -73,6 +75,5 @@ QString stateText(uint8_t code)
 QString stateLabelText(uint8_t code, int64_t tMs)
 {
     return QCoreApplication::translate("TXChartClass", "State: ") + stateText(code)
-        + QStringLiteral("<center>")
-        + QDateTime::fromMSecsSinceEpoch(tMs).toString(QStringLiteral("dd.MM.yyyy hh:mm"));
+        + QStringLiteral("<center>") + localTimeText(tMs, QStringLiteral("dd.MM.yyyy hh:mm"));
 }

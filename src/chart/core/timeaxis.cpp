@@ -151,8 +151,8 @@ QVector<int64_t> instants(const TimeStep &step, int64_t begin, int64_t end)
 }
 
 // Labels, dates and their places for the instants; false when two labels, or
-// two dates, would come closer than gap. The first tick's date gives way to the
-// next date when they would touch: the later one marks a change of day.
+// two dates, would come closer than gap. The first tick always has its date;
+// the next date makes way for it (moved right or left out).
 bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxPerMs, double width,
     double gap, const TextWidth &textWidth)
 {
@@ -192,14 +192,28 @@ bool place(TimeTicks &out, const QVector<int64_t> &at, int64_t begin, double pxP
             const double dateW = textWidth(tick.date);
             tick.dateX = centre(tick.x, dateW);
             // Dates stand further apart than labels, so each reads as the start of its day.
-            if (lastDated >= 0
-                && tick.dateX - out.ticks[lastDated].dateX < (lastDateW + dateW) / 2 + 2 * gap) {
-                if (lastDated != 0 || i == 0)
-                    return false;
-                out.ticks[0].date.clear();
+            bool keep = true;
+            if (lastDated >= 0) {
+                const double nearest = out.ticks[lastDated].dateX + (lastDateW + dateW) / 2 + 2 * gap;
+                if (tick.dateX < nearest) {
+                    if (lastDated != 0)
+                        return false;
+                    // The first tick keeps its date, which names the day the window
+                    // starts in; the next one moves right as far as it still starts at
+                    // its tick, or goes.
+                    const double furthest = qMin(tick.x + dateW / 2, width - dateW / 2);
+                    if (nearest <= furthest)
+                        tick.dateX = nearest;
+                    else
+                        keep = false;
+                }
             }
-            lastDated = i;
-            lastDateW = dateW;
+            if (keep) {
+                lastDated = i;
+                lastDateW = dateW;
+            } else {
+                tick.date.clear();
+            }
         }
         lastDay = day;
         out.ticks << tick;

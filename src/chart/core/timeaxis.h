@@ -31,9 +31,12 @@ struct TimeTick {
     QString label; // local time (or day, month, year) as fine as the step
     double labelX = 0; // centre of the label: x; at the ends it may stand out by half its width
     // Under the label where the day changes (where the year changes for steps
-    // of days) and at the first tick; empty elsewhere.
+    // of days) and always at the first tick; empty elsewhere. A day change too
+    // close after the first tick for both dates has none.
     QString date;
-    double dateX = 0; // centre of the date: x, moved inside the width at the ends
+    // Centre of the date: x, moved inside the width at the ends; a date close
+    // after the first is moved right, up to starting at its tick.
+    double dateX = 0;
 };
 
 struct TimeTicks {

@@ -11,9 +11,36 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+// The system's texts come in the system's language, not the interface's.
 static QString systemError(int code)
 {
-    return QString::fromLocal8Bit(std::strerror(code));
+    const auto say = [](const char *text) { return QCoreApplication::translate("TXUpdateClass", text); };
+    switch (code) {
+    case EACCES:
+    case EPERM:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "No permission to write in this folder"));
+    case EISDIR:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "A folder stands where the update is to be stored"));
+    case ENOSPC:
+    case EDQUOT:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The disk is full"));
+    case EROFS:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The disk is read-only"));
+    case ENOENT:
+    case ENOTDIR:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The folder does not exist"));
+    case ENAMETOOLONG:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The file name is too long"));
+    case EIO:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The disk reported an input/output error"));
+    case EMFILE:
+    case ENFILE:
+        return say(QT_TRANSLATE_NOOP("TXUpdateClass", "Too many files are open"));
+    default:
+        break;
+    }
+    return say(QT_TRANSLATE_NOOP("TXUpdateClass", "The file could not be written (system error %1)"))
+        .arg(code);
 }
 
 bool storeUpdater(const QString &path, const QByteArray &bytes, QString *error)
