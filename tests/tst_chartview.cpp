@@ -4,6 +4,7 @@
 #include "chart/chartlegend.h"
 #include "chart/chartlines.h"
 #include "chart/charttimeaxis.h"
+#include "chart/chartvalueaxes.h"
 #include "chart/core/chartreduction.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/splinecurve.h"
@@ -259,26 +260,31 @@ void TestChartView::axesAndFonts()
     QCOMPARE(lines[1]->attachedAxes().size(), 2); // every line shares the time axis
     QCOMPARE(lines[1]->attachedAxes().first(), time);
 
+    // Qt's value axes only map the lines (hidden, with the stored range); our
+    // item draws them, the hidden line's axis not at all.
     auto valueAxis = [&](int j) { return qobject_cast<QValueAxis *>(lines[j]->attachedAxes().last()); };
     for (int j = 0; j < 4; ++j) {
         QValueAxis *a = valueAxis(j);
         QVERIFY(a);
-        QCOMPARE(a->tickCount(), 21);
-        QCOMPARE(a->isGridLineVisible(), j == 0);
-        QVERIFY(!a->isLineVisible());
-        QCOMPARE(a->labelsFont().pointSize(), 1400 / 140);
-        QCOMPARE(a->titleFont().pointSize(), 1400 / 140);
+        QVERIFY(!a->isVisible());
     }
-    QCOMPARE(valueAxis(0)->labelFormat(), QStringLiteral(" %.1f"));
     QCOMPARE(valueAxis(0)->titleText(), QString::fromUtf8("\u00b0C"));
-    QCOMPARE(valueAxis(0)->alignment(), Qt::AlignLeft);
-    QVERIFY(valueAxis(0)->isVisible());
-    QVERIFY(!valueAxis(1)->isVisible());
-    QCOMPARE(valueAxis(3)->labelFormat(), QStringLiteral(" %.3f"));
     QCOMPARE(valueAxis(3)->titleText(), QStringLiteral("%rH"));
     QCOMPARE(valueAxis(3)->alignment(), Qt::AlignRight);
     QCOMPARE(valueAxis(3)->min(), -5.0);
     QCOMPARE(valueAxis(3)->max(), 105.0);
+    const ChartValueAxes *drawn = ChartValueAxes::of(chart);
+    QVERIFY(drawn);
+    QCOMPARE(drawn->font().pointSize(), 1400 / 140);
+    QCOMPARE(drawn->gridPen(), ChartTimeAxis::of(chart)->gridPen());
+    const QVector<ChartValueAxes::Axis> axes = drawn->axes();
+    QCOMPARE(axes.size(), 2); // lines 0 and 2 share "°C" and 0..200; line 1's is hidden
+    QCOMPARE(axes[0].title, QString::fromUtf8("Line 0, Line 2 \u00b0C"));
+    QVERIFY(!axes[0].right);
+    QCOMPARE(axes[1].title, QStringLiteral("%rH"));
+    QCOMPARE(axes[1].decimals, 3);
+    QCOMPARE(axes[1].color, QColor(QRgb(s.lineColor[3])));
+    QVERIFY(axes[1].right);
     QVERIFY(chart->acceptHoverEvents());
     QCOMPARE(doc.d->renderHints() & QPainter::Antialiasing, QPainter::Antialiasing);
 
@@ -286,9 +292,7 @@ void TestChartView::axesAndFonts()
     QChartView printView;
     printView.resize(2800, 1980);
     doc.d->buildChart(&printView, true);
-    QList<QAbstractAxis *> axes = printView.chart()->axes();
-    for (QAbstractAxis *a : axes)
-        QCOMPARE(a->gridLinePen().width(), 2);
+    QCOMPARE(ChartValueAxes::of(printView.chart())->gridPen().width(), 2);
     auto *printTime = qobject_cast<QDateTimeAxis *>(printView.chart()->axes(Qt::Horizontal).value(0));
     QCOMPARE(printTime->linePen().width(), 2);
     QCOMPARE(ChartTimeAxis::of(printView.chart())->font().pointSize(), 2800 / 140);
@@ -434,7 +438,8 @@ void TestChartView::legendEntriesWhole()
     Doc doc(16, 3000, QSize(1191, 771));
     ChartSetup &s = doc.d->setup;
     s.legendPos = uint8_t(legendPos);
-    const char *const kinds[3] = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
+    const char *const kinds[3]
+        = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
     for (int i = 0; i < 16; ++i) {
         setFieldText(s.lineName[i], 32, QString::fromLatin1(kinds[i % 3]));
         setFieldText(s.lineUnit[i], 8, QStringLiteral("g/kg"));
@@ -891,7 +896,8 @@ static double covered(const QVector<QPoint> &of, const QVector<QPoint> &in, cons
         for (int dy = -1; dy <= 1 && !near; ++dy)
             for (int dx = -1; dx <= 1 && !near; ++dx) {
                 const int x = p.x() + dx, y = p.y() + dy;
-                near = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
+                near
+                    = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
             }
         hit += near;
     }
@@ -962,7 +968,8 @@ void TestChartView::linesDrawnAsSeries()
     const QRect plot = QRectF(area.topLeft() * scale, area.size() * scale).toRect().adjusted(1, 1, -1, -1);
     const QVector<QPoint> a = inked(ours, plot, 100), b = inked(qts, plot, 100);
     QVERIFY(a.size() > 1000);
-    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5, qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
+    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5,
+        qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
     QVERIFY2(covered(a, b, ours.size()) > 0.98, qPrintable(QString::number(covered(a, b, ours.size()))));
     QVERIFY2(covered(b, a, ours.size()) > 0.98, qPrintable(QString::number(covered(b, a, ours.size()))));
     // Nothing is drawn beside the plot.
@@ -1038,7 +1045,10 @@ void TestChartView::hoverOverLine()
     QVERIFY(tip->isVisible());
     QCOMPARE(tip->textColor(), QColor(0x12, 0x34, 0x56));
     QVERIFY2(tip->shownText().endsWith(QLatin1String(" %")), qPrintable(tip->shownText()));
-    QVERIFY(tip->shownText().startsWith(QLatin1String("01.03.2021 01:4")));
+    // Minute 40, or the one before it where the pixel's time falls short of it.
+    QVERIFY2(tip->shownText().startsWith(QLatin1String("01.03.2021 01:4"))
+            || tip->shownText().startsWith(QLatin1String("01.03.2021 01:39")),
+        qPrintable(tip->shownText()));
     // Along the line the box stays where it was shown.
     const QPointF anchor = tip->anchorPoint();
     doc.mouse(QEvent::MouseMove, view.x() + 20, Qt::NoButton, view.y());
@@ -1046,7 +1056,8 @@ void TestChartView::hoverOverLine()
 
     // Off the line, halfway to the other one.
     const QPointF onLower = chart->mapToPosition(QPointF(kT0 + 40 * kMinute, 50), lines[0]);
-    doc.mouse(QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
+    doc.mouse(
+        QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
     QVERIFY(!tip->isVisible());
 
     // Onto the lower line, then out of the view.
@@ -1184,12 +1195,14 @@ void TestChartView::keys_data()
     QTest::newRow("up") << Qt::Key_Up << none << 0 << 999 << int(KeyStep::ZoomIn);
     QTest::newRow("plus on the keypad")
         << Qt::Key_Plus << int(Qt::KeypadModifier) << 200 << 400 << int(KeyStep::ZoomIn);
-    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400 << int(KeyStep::ZoomIn);
+    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400
+                                     << int(KeyStep::ZoomIn);
     QTest::newRow("down at the end") << Qt::Key_Down << none << 600 << 999 << int(KeyStep::ZoomOut);
     QTest::newRow("minus: the whole range") << Qt::Key_Minus << none << 5 << 995 << int(KeyStep::ZoomOut);
     QTest::newRow("down at the whole range") << Qt::Key_Down << none << 0 << 999 << -1;
     QTest::newRow("home") << Qt::Key_Home << none << 600 << 700 << int(KeyStep::Home);
-    QTest::newRow("ctrl+plus is the page zoom's") << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
+    QTest::newRow("ctrl+plus is the page zoom's")
+        << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
 }
 
 void TestChartView::keys()
@@ -1293,7 +1306,8 @@ void TestChartView::exportImage()
     QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("1000x707"));
 
     // At the view's size: the view as it is; at another size: built for that size.
-    const QString same = dir.path() + QStringLiteral("/same.png"), big = dir.path() + QStringLiteral("/big.png");
+    const QString same = dir.path() + QStringLiteral("/same.png"),
+                  big = dir.path() + QStringLiteral("/big.png");
     dialogs.script.sizes << QSize(1000, 707) << QSize(2000, 1414);
     dialogs.script.fileNames << same << big;
     doc.d->s_exportImage();

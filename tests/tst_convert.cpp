@@ -156,8 +156,8 @@ void TestConvert::usage()
     const Run r = convert(args);
     QCOMPARE(r.code, code);
     const QString shown = code == 0 ? r.out : r.err;
-    QVERIFY2(
-        shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"), qPrintable(shown));
+    QVERIFY2(shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"),
+        qPrintable(shown));
 }
 
 // Each format straight to a summary, and through a project file to a summary:
@@ -247,9 +247,11 @@ void TestConvert::refused_data()
     // Not read as a CSV just because it lacks the log signature.
     QTest::newRow("a .LOG without the signature")
         << QByteArray("Title\nZeit;a\n01.07.2024 10:00:00;1\n") << QStringList {} << "out.json"
-        << "File is no Zelmatic sampling!" << "CN_SA_01.LOG";
+        << "File is no Zelmatic sampling!"
+        << "CN_SA_01.LOG";
     QTest::newRow("a .log in lower case") << QByteArray("Title\nZeit\n") << QStringList {} << "out.json"
-                                          << "File is no Zelmatic sampling!" << "random.log";
+                                          << "File is no Zelmatic sampling!"
+                                          << "random.log";
     QTest::newRow("no project") << QByteArray("Trendolyx Project") << QStringList { "--format", "gpx" }
                                 << "out.json"
                                 << "File is no Trendolyx project!" << QString();
@@ -363,7 +365,8 @@ void TestConvert::importNotes()
         "Keller\nZeit;Temp\n" + csvTime(0) + ";1\n31.02.2024 10:01:00;2\n" + csvTime(2) + ";3\n");
     const Run r = convert({ path("bad.csv"), path("bad.json") });
     QCOMPARE(r.code, 0);
-    QVERIFY2(r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
+    QVERIFY2(
+        r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
     QCOMPARE(readJson(path("bad.json")).value("lines").toArray().at(0).toObject().value("count").toInt(), 2);
 }
 
@@ -384,8 +387,8 @@ void TestConvert::pageAndImage()
     QVERIFY2(info.contains(QRegularExpression("Page size:\\s+(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)")),
         qPrintable(info));
     const QString text = tool("pdftotext", { "-layout", pdf, "-" }).normalized(QString::NormalizationForm_KC);
-    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec", "15 min",
-             "Offset Humidity Out:", "Hysteresis Off:" })
+    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec",
+             "15 min", "Offset Humidity Out:", "Hysteresis Off:" })
         QVERIFY2(text.contains(QString::fromUtf8(s)),
             qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
     const QString portrait = path("portrait.pdf");
@@ -624,11 +627,14 @@ void TestConvert::peaks()
         csv += t0.addSecs(60 * k).toString("dd.MM.yyyy hh:mm:ss").toLatin1() + ';' + QByteArray::number(k % 5)
             + '\n';
     writeFile(path("saw.csv"), csv);
+    // Inside the plot, away from the axis drawn in the line's colour; the teeth
+    // overlap, so their colour is the line's within a step or two.
     auto rowsWithLine = [](const QImage &image) {
         int rows = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xffffff) == 0x0088cc) {
+            for (int x = image.width() / 8; x < image.width() * 7 / 8; ++x)
+                if (const QRgb p = image.pixel(x, y);
+                    qAbs(qRed(p) - 0x00) <= 3 && qAbs(qGreen(p) - 0x88) <= 3 && qAbs(qBlue(p) - 0xcc) <= 3) {
                     ++rows;
                     break;
                 }
@@ -691,10 +697,14 @@ void TestConvert::windowRefused_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("output");
-    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00" << "out.json";
-    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00" << "out.csv";
-    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00" << "out.pdf";
-    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01" << "out.png";
+    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00"
+                                         << "out.json";
+    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00"
+                                        << "out.csv";
+    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00"
+                                        << "out.pdf";
+    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01"
+                                  << "out.png";
 }
 
 // A window the sampling does not cover is refused and writes nothing.
@@ -845,7 +855,8 @@ void TestConvert::saveSurvivesKill()
         for (const QString &f : listing())
             QVERIFY2(mine.contains(f) || replaceable(f), qPrintable("left behind: " + f));
     }
-    QVERIFY2(interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
+    QVERIFY2(
+        interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
     qInfo("%d of %d kills interrupted a save of %lld ms", interrupted, kills, saveTime);
 
     // The next save clears whatever the killed ones left.

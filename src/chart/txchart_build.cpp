@@ -3,10 +3,12 @@
 #include "chartlegend.h"
 #include "chartlines.h"
 #include "charttimeaxis.h"
+#include "chartvalueaxes.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
 #include "core/stateband.h"
+#include "core/valueticks.h"
 #include "tooltipclass.h"
 #include "txchartclass.h"
 
@@ -41,7 +43,8 @@ static void setPointSizeIfValid(QFont &font, int size)
         font.setPointSize(size);
 }
 
-namespace {
+namespace
+{
 // Swallows the layout requests of the object it filters.
 class DropLayoutRequests : public QObject
 {
@@ -120,9 +123,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         break;
     }
     // Qt's legend keeps one row and cuts every entry short; ours takes its place.
-    const Qt::Alignment legendSide = setup.legendPos >= 1 && setup.legendPos <= 4
-        ? chart->legend()->alignment()
-        : Qt::Alignment();
+    const Qt::Alignment legendSide
+        = setup.legendPos >= 1 && setup.legendPos <= 4 ? chart->legend()->alignment() : Qt::Alignment();
     chart->legend()->hide();
     // Detached, its markers stop asking the chart for a new layout whenever a
     // series is renamed, which the figures of every window step do; and as
@@ -164,8 +166,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         // Only the first displayed line carries the band, so only its states are reduced.
         const bool withStates = dryMate && first;
         if (showPeaks)
-            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
-                *workLine, workState);
+            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd,
+                withStates ? stateLog : nullptr, *workLine, workState);
         else
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);
@@ -231,34 +233,66 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         redArea->attachAxis(timeAxis);
     }
 
-    bool firstAxis = true;
+    // Qt's value axes only map the lines (and name the unit for the hover box);
+    // ChartValueAxes draws them. Lines with the same unit, range, decimals and
+    // side share one drawn axis, which names them all.
+    struct Shared {
+        ChartValueAxes::Axis axis;
+        QStringList names;
+        QString unit;
+    };
+    QVector<Shared> drawnAxes;
+    QPen gridPen;
     for (int i = 0; i < lines; ++i) {
         QLineSeries *series = lineSeries[i];
         if (!series)
             continue;
+        const QString unit = fieldText(setup.lineUnit[i], sizeof setup.lineUnit[i]);
         auto *axis = new QValueAxis();
         axis->setLabelFormat(QStringLiteral(" %.%1f").arg(int(setup.lineDecimals[i])));
-        axis->setTitleText(fieldText(setup.lineUnit[i], sizeof setup.lineUnit[i]));
+        axis->setTitleText(unit);
         axis->setMin(setup.axisMin[i]);
         axis->setMax(setup.axisMax[i]);
-        axis->setTickCount(21);
-        if (forPrint) {
-            QPen pen = axis->gridLinePen();
-            pen.setWidth(2);
-            axis->setGridLinePen(pen);
-        }
-        // One grid is enough; the grids of further axes would not line up.
-        axis->setGridLineVisible(firstAxis);
-        firstAxis = false;
-        axis->setLineVisible(false);
-        axis->setLabelsFont(axisFont);
-        axis->setTitleFont(axisFont);
-        if (!(setup.lineFlags[i] & kLineAxisVisible))
-            axis->setVisible(false);
+        axis->setVisible(false);
         chart->addAxis(axis, (setup.lineFlags[i] & kLineAxisRight) ? Qt::AlignRight : Qt::AlignLeft);
         series->attachAxis(axis);
+        if (drawnAxes.isEmpty()) {
+            // The theme's grid, as the first value axis got it.
+            gridPen = axis->gridLinePen();
+            if (forPrint)
+                gridPen.setWidth(2);
+        }
         if (!forPrint)
             connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
+
+        ChartValueAxes::Axis drawn;
+        drawn.min = axis->min();
+        drawn.max = axis->max();
+        drawn.decimals = setup.lineDecimals[i];
+        drawn.color = QColor(QRgb(setup.lineColor[i]));
+        drawn.right = setup.lineFlags[i] & kLineAxisRight;
+        drawn.visible = setup.lineFlags[i] & kLineAxisVisible;
+        const QString name = fieldText(setup.lineName[i], sizeof setup.lineName[i]);
+        bool joined = false;
+        for (Shared &s : drawnAxes) {
+            const ChartValueAxes::Axis &o = s.axis;
+            if (drawn.visible && o.visible && !unit.isEmpty() && s.unit == unit && o.min == drawn.min
+                && o.max == drawn.max && o.decimals == drawn.decimals && o.right == drawn.right) {
+                s.names << name;
+                // Lines of several colours: the axis takes the colour of the texts.
+                s.axis.color = chart->legend()->labelColor();
+                joined = true;
+                break;
+            }
+        }
+        // A hidden axis is drawn only as the grid, and only the first line's.
+        if (!joined && (drawn.visible || drawnAxes.isEmpty()))
+            drawnAxes << Shared { drawn, { name }, unit };
+    }
+    auto *valueAxes = new ChartValueAxes(chart, axisFont, gridPen, forPrint ? 2 : 1);
+    for (Shared &s : drawnAxes) {
+        s.axis.title = valueAxisTitle(s.names, s.unit);
+        valueAxes->addAxis(s.axis);
     }
     // The pens as the chart's theme left them when the axis was added.
     new ChartTimeAxis(chart, timeAxis, axisFont, timeAxis->gridLinePen(), timeAxis->linePen());
@@ -314,6 +348,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     view->setRenderHint(QPainter::Antialiasing);
     if (legend)
         legend->refresh();
+    // After the legend, which takes its room from the chart's margins first.
+    valueAxes->reserveRoom(view->size());
 
     if (view == this)
         hoveredLine = nullptr;

@@ -267,6 +267,8 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         printView->resize(chartSize.width() / 2 + 32, chartSize.height() / 2 + 24);
         buildChart(printView, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // Once more: the value axes take their room from the first layout.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
         // The raster engine's own format: neither drawing the chart nor handing
         // the picture to a preview converts it.
