@@ -264,6 +264,8 @@ bool writePng(TXChartClass &doc, const QString &path, QSize size)
     // The legend takes its texts in the next layout pass, which on screen comes
     // before the next paint.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Once more: the value axes take their room from the first layout.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPixmap image = doc.grab();
     return image.save(path, "PNG");
 }
