@@ -379,6 +379,7 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
     }
     if (ChartLegend *legend = ChartLegend::of(chart))
         legend->refresh();
+    emit m_windowChanged();
 }
 
 void TXChartClass::s_enableLine()

@@ -20,7 +20,9 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
+#include <QToolBar>
 #include <cmath>
 
 namespace
@@ -108,6 +110,19 @@ void TXChartClass::runPrintPreview(bool pdf)
     } else {
         preview.setWindowTitle(tr("Trendolyx Print Preview"));
         preview.setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/resources/print.png")));
+    }
+    // The daily table's pages follow the chart when this is on.
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        QAction *daily = bar->addAction(tr("Daily Table"));
+        daily->setObjectName(QStringLiteral("actionPrintDaily"));
+        daily->setCheckable(true);
+        daily->setChecked(printDaily);
+        daily->setToolTip(tr("Add the pages of the daily statistics after the chart"));
+        connect(daily, &QAction::toggled, &preview, [this, &preview](bool on) {
+            printDaily = on;
+            if (auto *pages = preview.findChild<QPrintPreviewWidget *>())
+                pages->updatePreview();
+        });
     }
 
     // Over the chart, 128 pixels in from either side of the area that holds it.
@@ -329,6 +344,9 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         page.drawText(plan.labels[i], Qt::AlignLeft | line | Qt::TextDontClip, labels[i]);
         page.drawText(plan.values[i], Qt::AlignLeft | line | Qt::TextDontClip, items[i].value);
     }
+
+    if (printDaily)
+        printDailyPages(page, printer, parts);
 
     page.restore();
     page.end();

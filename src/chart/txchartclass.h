@@ -2,15 +2,17 @@
 // window and owns the record, the sample buffers and the line widgets.
 #pragma once
 
-#include "model/chartdata.h"
+#include "analysis/core/dailystats.h"
+#include "chart/core/samplingkind.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
-#include "core/legendstats.h"
 #include "core/cursorfigures.h"
+#include "core/legendstats.h"
 #include "core/zoomhistory.h"
+#include "model/chartdata.h"
 #include "model/taskhost.h"
-#include "chart/core/samplingkind.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QtCharts/QChartView>
@@ -24,6 +26,7 @@ class QPrinter;
 class QImage;
 class QPoint;
 class ToolTipClass;
+struct PageParts;
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -32,8 +35,8 @@ class TXChartClass : public QChartView, public ChartData
     Q_OBJECT
 
 public:
-    TXChartClass(QWidget *dialogParent, const QString *projectDir, const QString *importDir,
-                 QGridLayout *setupGrid);
+    TXChartClass(
+        QWidget *dialogParent, const QString *projectDir, const QString *importDir, QGridLayout *setupGrid);
     ~TXChartClass() override;
 
     // Importers: ask for the file, read it, activate the lines and build the chart.
@@ -112,10 +115,9 @@ private:
     QString askProjectName(); // the save dialog; empty when cancelled
     TaskResult readProject(const QString &path, TaskHost &host); // data and line widgets
     void projectLoaded(const QString &path); // file, folder, signal, chart
-    void projectSaved();                     // folder, signal
+    void projectSaved(); // folder, signal
 
 public:
-
     // --- import (txchart_import.cpp) ---
     // Runs an import of the given file without file dialogs: the reader, the
     // companion files, activation of the lines, the import folder and the chart.
@@ -134,7 +136,6 @@ private:
     void activateCompanionLines();
 
 public:
-
     // --- chart building, legend, pan, zoom, state band (txchart_build.cpp) ---
 private:
     // An outline of the state band, owned by the chart it is drawn in so that it
@@ -154,7 +155,6 @@ private:
     void updateHover(const QPointF &pos);
 
 public:
-
     // --- printing (txchart_print.cpp) ---
     // Sets up a printer made in high resolution mode as both previews get it:
     // 600 dpi, first page first, colour, A4 in landscape, all pages; PDF output
@@ -252,4 +252,22 @@ private:
     MeasureCursors m_cursors;
     double m_boxStartX = -1; // the chart x where a box zoom began, -1 when none runs
     int m_dragCursor = -1; // 0: A, 1: B is being dragged; -1: none
+
+public:
+    // --- the daily table (txchart_daily.cpp) ---
+    // The daily table of the visible window.
+    DailyTable dailyTable() const;
+    // The printed page (and the PDF) is followed by the daily table's pages.
+    bool printDaily = false;
+    // Draws the daily table's pages after the page being drawn on printer, each
+    // under the page's header line (what header holds of parts, see planPage).
+    void printDailyPages(QPainter &page, QPrinter *printer, const PageParts &header);
+    // The header words of the table's columns, in the interface's language.
+    static DailyWords dailyWords();
+    // The number format of the interface's language.
+    static QLocale interfaceLocale();
+
+signals:
+    // The visible window changed, or the figures in it may have (after a build).
+    void m_windowChanged();
 };

@@ -2,11 +2,11 @@
 // a PNG chart or a JSON summary without a window, for users with many memory
 // cards. Everything is done by the chart document of the program itself: its
 // importers, its project reader and writer, its chart builder and its printer.
-#include "ui/dialogseam.h"
-#include "model/taskhost.h"
+#include "chart/core/samplingkind.h"
 #include "chart/txchartclass.h"
 #include "chartsummary.h"
-#include "chart/core/samplingkind.h"
+#include "model/taskhost.h"
+#include "ui/dialogseam.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -27,7 +27,7 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[]
-    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
+    = "Usage: trendolyx-convert [--yes] [--peaks] [--daily] [--format log|csv|vis|gpx] [--size WxH]\n"
       "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
       "                         INPUT OUTPUT\n";
 
@@ -44,12 +44,14 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  .gpx   the project file, as \"Save Project\" writes it\n"
                      "  .pdf   the printed page, as the PDF export draws it (A4, 600 dpi)\n"
                      "  .png   the chart as on screen, --size pixels (default 1414x1000)\n"
-                     "  .json  a summary of the record, the lines and their legend texts\n"
+                     "  .json  a summary of the record, the lines and their legend texts, and the\n"
+                     "         daily table (min, mean, max and count per local day of the window)\n"
                      "  .csv   the displayed lines over the visible window as a Zelmatic CSV\n"
                      "\n"
                      "Options:\n"
                      "  --yes            answer Yes to every question of the import (default: No)\n"
                      "  --peaks          draw every group's smallest and largest value (\"Show Peaks\")\n"
+                     "  --daily          add the pages of the daily table after the chart of a PDF\n"
                      "  --format KIND    read INPUT as log, csv, vis or gpx\n"
                      "  --size WxH       size of a PNG in pixels\n"
                      "  --orientation O  page of a PDF in landscape (default) or portrait\n"
@@ -65,6 +67,7 @@ enum class Kind { Unknown, Log, Csv, Vis, Gpx };
 struct Options {
     bool yes = false;
     bool peaks = false;
+    bool daily = false;
     Kind format = Kind::Unknown;
     QSize size = QSize(1414, 1000);
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
@@ -175,6 +178,8 @@ int parseArguments(const QStringList &args, Options &opt)
             opt.yes = true;
         } else if (a == QLatin1String("--peaks")) {
             opt.peaks = true;
+        } else if (a == QLatin1String("--daily")) {
+            opt.daily = true;
         } else if (a == QLatin1String("--format") || a == QLatin1String("--size")
             || a == QLatin1String("--orientation")) {
             if (i + 1 >= args.size())
@@ -204,10 +209,9 @@ int parseArguments(const QStringList &args, Options &opt)
             const QStringList parts = v.split(QLatin1Char(','));
             if (parts.size() != 2 || !parseLocalTime(parts.at(0).trimmed(), opt.windowBegin)
                 || !parseLocalTime(parts.at(1).trimmed(), opt.windowEnd))
-                return usageError(
-                    QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
-                                   "2024-10-14T06:00:00,2024-10-14T18:00:00")
-                        .arg(v));
+                return usageError(QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
+                                                 "2024-10-14T06:00:00,2024-10-14T18:00:00")
+                                      .arg(v));
             if (opt.windowBegin >= opt.windowEnd)
                 return usageError(QStringLiteral("bad window \"%1\": FROM must come before TO").arg(v));
             opt.window = true;
@@ -327,6 +331,7 @@ int main(int argc, char *argv[])
     const QString noDir;
     TXChartClass doc(nullptr, &noDir, &noDir, nullptr);
     doc.showPeaks = opt.peaks;
+    doc.printDaily = opt.daily;
     ConvertHost host(opt.yes);
 
     const TaskResult loaded = load(doc, kind, opt.input, host);
