@@ -53,6 +53,49 @@
     </message>
 </context>
 <context>
+    <name>DailyStatsWindowClass</name>
+    <message>
+        <source>Daily Statistics</source>
+        <translation>Tagesstatistik</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Export as CSV...</source>
+        <translation>Als CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>Es ist kein Projekt geöffnet.</translation>
+    </message>
+    <message>
+        <source>Export Daily Statistics as CSV</source>
+        <translation>Tagesstatistik als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>daily</source>
+        <translation>tageswerte</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Trendolyx Error</source>
+        <translation>Trendolyx Fehler</translation>
+    </message>
+    <message>
+        <source>Error while writing file!</source>
+        <translation>Fehler beim Schreiben der Datei!</translation>
+    </message>
+</context>
+<context>
     <name>HelpBrowser</name>
     <message>
         <source>Page not found</source>
@@ -511,6 +554,43 @@ Zu viele Spalten.</translation>
         <source>&quot;%1&quot; is not a regular file and cannot be opened.</source>
         <translation>„%1“ ist keine gewöhnliche Datei und kann nicht geöffnet werden.</translation>
     </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>above</source>
+        <translation>darüber</translation>
+    </message>
+    <message>
+        <source>below</source>
+        <translation>darunter</translation>
+    </message>
+    <message>
+        <source>en_GB</source>
+        <comment>locale of the number format of the interface</comment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>Daily Table</source>
+        <translation>Tagestabelle</translation>
+    </message>
+    <message>
+        <source>Add the pages of the daily statistics after the chart</source>
+        <translation>Die Seiten der Tagesstatistik nach dem Diagramm anfügen</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
@@ -907,6 +987,14 @@ Zu viele Spalten.</translation>
     <message>
         <source>Trendolyx - Noname [*]</source>
         <translation>Trendolyx - Unbenannt [*]</translation>
+    </message>
+    <message>
+        <source>Daily Statistics...</source>
+        <translation>Tagesstatistik...</translation>
+    </message>
+    <message>
+        <source>Minimum, mean and maximum of every day of the visible window</source>
+        <translation>Minimum, Mittel und Maximum jedes Tages des sichtbaren Zeitraums</translation>
     </message>
 </context>
 <context>

@@ -92,6 +92,7 @@ void TrendolyxClass::loadSettings()
     importDir = settings->value(QStringLiteral("ImportDir"), appDir).toString();
     updateSettings = readUpdateSettings(*settings);
     readPeaksSetting(*settings);
+    readDailySetting(*settings);
 
     for (const QString &file : qAsConst(recentFiles)) {
         auto *action = new QAction(QIcon(QStringLiteral(":/new/prefix1/resources/open.png")), file, this);
@@ -130,6 +131,7 @@ void TrendolyxClass::saveSettings()
     settings->setValue(QStringLiteral("ImportDir"), importDir);
     writeUpdateSettings(*settings, updateSettings);
     writePeaksSetting(*settings);
+    writeDailySetting(*settings);
     settings->sync();
 }
 

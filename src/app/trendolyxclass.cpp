@@ -77,6 +77,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     connect(updateIdleTimer, &QTimer::timeout, this, &TrendolyxClass::runDueUpdateSteps);
     setupDropAndExport();
     setupMeasure();
+    setupDaily();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -210,6 +211,7 @@ void TrendolyxClass::connectDocument()
     connect(chart, &TXChartClass::m_projectFileChanged, this, &TrendolyxClass::s_projectFileChanged);
     connect(chart, &TXChartClass::m_projectChanged, this, &TrendolyxClass::s_projectChanged);
     connect(chart, &TXChartClass::m_showHelp, this, &TrendolyxClass::s_help);
+    dailyDocumentChanged();
 }
 
 void TrendolyxClass::showDocument(TXChartClass *doc)
@@ -253,6 +255,7 @@ bool TrendolyxClass::mayCloseProject()
 void TrendolyxClass::discardProject()
 {
     importDir = chart->importDir();
+    keepDailySetting();
 
     if (ui->scrollArea->widget() == chart)
         ui->scrollArea->takeWidget();
@@ -263,6 +266,7 @@ void TrendolyxClass::discardProject()
     ui->buttonData->disconnect(chart);
     delete chart;
     chart = nullptr;
+    dailyDocumentChanged();
 
     setProjectActionsEnabled(false);
     showTitle(Title::NoProject);

@@ -3,6 +3,7 @@
 
 #include <QActionGroup>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QTranslator>
@@ -15,6 +16,7 @@ class Trendolyx;
 }
 class TXChartClass;
 class HelpWindowClass;
+class DailyStatsWindowClass;
 class WebUpdateClass;
 class QTimer;
 class QAction;
@@ -139,6 +141,19 @@ private:
     // Zoom Back and the measurement cursors in the View menu (trendolyx_measure.cpp).
     void setupMeasure();
     QList<QAction *> measureActions;
+
+    // The daily statistics window and its print preference (trendolyx_daily.cpp).
+    void setupDaily();
+    void showDailyWindow();
+    void refreshDaily();
+    // After a document was shown or discarded.
+    void dailyDocumentChanged();
+    void keepDailySetting();
+    void readDailySetting(QSettings &settings);
+    void writeDailySetting(QSettings &settings);
+    QAction *dailyAction = nullptr;
+    QPointer<DailyStatsWindowClass> dailyWindow;
+    bool printDaily = false;
 
     Ui::Trendolyx *ui;
     QString appDir;
