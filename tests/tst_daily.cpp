@@ -1,8 +1,13 @@
 // The daily table: its computation over local days, its text, the window that
 // shows it, its printed pages and the converter's daily figures.
 #include "analysis/core/dailystats.h"
+#include "chart/txchartclass.h"
+#include "dialogs/dailystatswindowclass.h"
 #include "testsupport.h"
 
+#include <QClipboard>
+#include <QPushButton>
+#include <QTableWidget>
 #include <QtTest>
 #include <memory>
 
@@ -20,6 +25,8 @@ private slots:
     void table();
     void timeAboveAndBelow();
     void cellsAndText();
+    void window();
+    void followsTheVisibleWindow();
 };
 
 namespace
@@ -209,6 +216,68 @@ void TestDaily::cellsAndText()
     QCOMPARE(cells[2].mid(0, 5), (QStringList { "15.10.2024", "0", "", "", "" }));
     QCOMPARE(dailyDuration(90 * 60000 + 29999), QStringLiteral("1:30"));
     QCOMPARE(dailyDuration(25 * 3600000LL), QStringLiteral("25:00"));
+}
+
+// The window shows the cells, copies them tab-separated and writes them as a
+// CSV file, whole or with an error message.
+void TestDaily::window()
+{
+    auto d = steps("2024-10-14 00:00", 60, 48, 0);
+    const LineData &l = *d->lineData[0];
+    const DailyTable t = dailyTable(*d, l.time[0], l.time[l.count - 1]);
+    const DailyWords words { "Date", "n", "min", "mean", "max", "above", "below" };
+    DailyStatsWindowClass w;
+    QVERIFY(!w.findChild<QPushButton *>("buttonCopy")->isEnabled());
+    w.showTable(
+        *d, t, QStringLiteral("14.10.2024 00:00 - 15.10.2024 23:00"), words, QLocale(QLocale::German));
+    auto *table = w.findChild<QTableWidget *>("tableDaily");
+    QCOMPARE(table->rowCount(), 2);
+    QCOMPARE(table->columnCount(), 9);
+    QCOMPARE(table->item(1, 0)->text(), QStringLiteral("15.10.2024"));
+    QCOMPARE(table->item(0, 3)->text(), QStringLiteral("11,5"));
+    QCOMPARE(table->horizontalHeaderItem(2)->text(), QStringLiteral("L0\nmin"));
+    QCOMPARE(table->horizontalHeaderItem(2)->foreground().color(), QColor(QRgb(d->setup.lineColor[0])));
+
+    w.findChild<QPushButton *>("buttonCopy")->click();
+    QCOMPARE(QApplication::clipboard()->text(), dailyText(w.cells(), QLatin1Char('\t')));
+
+    QTemporaryDir dir;
+    ScriptedDialogs dialogs;
+    dialogs.script.fileNames << dir.filePath("days") << dir.filePath("none/days.csv");
+    w.findChild<QPushButton *>("buttonExport")->click();
+    QFile csv(dir.filePath("days.csv"));
+    QVERIFY(csv.open(QIODevice::ReadOnly));
+    const QByteArray bytes = csv.readAll();
+    QCOMPARE(bytes, "\xEF\xBB\xBF" + dailyText(w.cells(), QLatin1Char(';')).toUtf8());
+    QVERIFY(bytes.contains("14.10.2024;24;0,0;11,5;23,0;"));
+    // A folder that is not there: said, and nothing written.
+    w.findChild<QPushButton *>("buttonExport")->click();
+    QVERIFY(dialogs.texts().contains(QStringLiteral("Error while writing file!")));
+    QVERIFY(!QFileInfo::exists(dir.filePath("none/days.csv")));
+
+    w.clearTable();
+    QCOMPARE(table->rowCount(), 0);
+    QVERIFY(w.cells().isEmpty());
+}
+
+// The document says when its visible window changes; its table is that window's.
+void TestDaily::followsTheVisibleWindow()
+{
+    TXChartClass doc(nullptr, nullptr, nullptr, nullptr);
+    fillMinuteLines(doc, 2, 3 * 1440, local("2024-10-14 00:00"), QStringLiteral("%"), 1);
+    doc.activateLines();
+    doc.resize(1000, 700);
+    QSignalSpy changed(&doc, &TXChartClass::m_windowChanged);
+    doc.buildChart(&doc, false);
+    QVERIFY(changed.count() >= 1);
+    QCOMPARE(doc.dailyTable().days.size(), 3);
+    changed.clear();
+    doc.showWindow({ local("2024-10-15 06:00"), local("2024-10-15 18:00") });
+    QVERIFY(changed.count() >= 1);
+    const DailyTable t = doc.dailyTable();
+    QCOMPARE(t.days.size(), 1);
+    QCOMPARE(t.days[0].date, QDate(2024, 10, 15));
+    QCOMPARE(t.days[0].lines[0].count, 721);
 }
 
 QTEST_MAIN(TestDaily)
