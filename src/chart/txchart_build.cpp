@@ -290,6 +290,9 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
             drawnAxes << Shared { drawn, { name }, unit };
     }
     auto *valueAxes = new ChartValueAxes(chart, axisFont, gridPen, forPrint ? 2 : 1);
+    // Panning leaves the value axes where they are: kept as a picture, they are only copied.
+    if (!forPrint)
+        valueAxes->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     for (Shared &s : drawnAxes) {
         s.axis.title = valueAxisTitle(s.names, s.unit);
         valueAxes->addAxis(s.axis);
