@@ -438,8 +438,7 @@ void TestChartView::legendEntriesWhole()
     Doc doc(16, 3000, QSize(1191, 771));
     ChartSetup &s = doc.d->setup;
     s.legendPos = uint8_t(legendPos);
-    const char *const kinds[3]
-        = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
+    const char *const kinds[3] = { "abs. Feuchte Innen Zone II", "Temp Innen Zone II", "rel. Feuchte Innen Zone II" };
     for (int i = 0; i < 16; ++i) {
         setFieldText(s.lineName[i], 32, QString::fromLatin1(kinds[i % 3]));
         setFieldText(s.lineUnit[i], 8, QStringLiteral("g/kg"));
@@ -896,8 +895,7 @@ static double covered(const QVector<QPoint> &of, const QVector<QPoint> &in, cons
         for (int dy = -1; dy <= 1 && !near; ++dy)
             for (int dx = -1; dx <= 1 && !near; ++dx) {
                 const int x = p.x() + dx, y = p.y() + dy;
-                near
-                    = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
+                near = x >= 0 && y >= 0 && x < size.width() && y < size.height() && mask[y * size.width() + x];
             }
         hit += near;
     }
@@ -968,8 +966,7 @@ void TestChartView::linesDrawnAsSeries()
     const QRect plot = QRectF(area.topLeft() * scale, area.size() * scale).toRect().adjusted(1, 1, -1, -1);
     const QVector<QPoint> a = inked(ours, plot, 100), b = inked(qts, plot, 100);
     QVERIFY(a.size() > 1000);
-    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5,
-        qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
+    QVERIFY2(qAbs(a.size() - b.size()) < b.size() / 5, qPrintable(QStringLiteral("%1 %2").arg(a.size()).arg(b.size())));
     QVERIFY2(covered(a, b, ours.size()) > 0.98, qPrintable(QString::number(covered(a, b, ours.size()))));
     QVERIFY2(covered(b, a, ours.size()) > 0.98, qPrintable(QString::number(covered(b, a, ours.size()))));
     // Nothing is drawn beside the plot.
@@ -1056,8 +1053,7 @@ void TestChartView::hoverOverLine()
 
     // Off the line, halfway to the other one.
     const QPointF onLower = chart->mapToPosition(QPointF(kT0 + 40 * kMinute, 50), lines[0]);
-    doc.mouse(
-        QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
+    doc.mouse(QEvent::MouseMove, view.x(), Qt::NoButton, int((view.y() + doc.d->mapFromScene(onLower).y()) / 2));
     QVERIFY(!tip->isVisible());
 
     // Onto the lower line, then out of the view.
@@ -1195,14 +1191,12 @@ void TestChartView::keys_data()
     QTest::newRow("up") << Qt::Key_Up << none << 0 << 999 << int(KeyStep::ZoomIn);
     QTest::newRow("plus on the keypad")
         << Qt::Key_Plus << int(Qt::KeypadModifier) << 200 << 400 << int(KeyStep::ZoomIn);
-    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400
-                                     << int(KeyStep::ZoomIn);
+    QTest::newRow("plus with shift") << Qt::Key_Plus << int(Qt::ShiftModifier) << 200 << 400 << int(KeyStep::ZoomIn);
     QTest::newRow("down at the end") << Qt::Key_Down << none << 600 << 999 << int(KeyStep::ZoomOut);
     QTest::newRow("minus: the whole range") << Qt::Key_Minus << none << 5 << 995 << int(KeyStep::ZoomOut);
     QTest::newRow("down at the whole range") << Qt::Key_Down << none << 0 << 999 << -1;
     QTest::newRow("home") << Qt::Key_Home << none << 600 << 700 << int(KeyStep::Home);
-    QTest::newRow("ctrl+plus is the page zoom's")
-        << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
+    QTest::newRow("ctrl+plus is the page zoom's") << Qt::Key_Plus << int(Qt::ControlModifier) << 200 << 400 << -1;
 }
 
 void TestChartView::keys()
@@ -1306,8 +1300,7 @@ void TestChartView::exportImage()
     QCOMPARE(dialogs.script.shown[0].text, QStringLiteral("1000x707"));
 
     // At the view's size: the view as it is; at another size: built for that size.
-    const QString same = dir.path() + QStringLiteral("/same.png"),
-                  big = dir.path() + QStringLiteral("/big.png");
+    const QString same = dir.path() + QStringLiteral("/same.png"), big = dir.path() + QStringLiteral("/big.png");
     dialogs.script.sizes << QSize(1000, 707) << QSize(2000, 1414);
     dialogs.script.fileNames << same << big;
     doc.d->s_exportImage();

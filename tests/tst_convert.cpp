@@ -157,8 +157,8 @@ void TestConvert::usage()
     const Run r = convert(args);
     QCOMPARE(r.code, code);
     const QString shown = code == 0 ? r.out : r.err;
-    QVERIFY2(shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"),
-        qPrintable(shown));
+    QVERIFY2(
+        shown.contains("Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx]"), qPrintable(shown));
 }
 
 // Each format straight to a summary, and through a project file to a summary:
@@ -248,11 +248,9 @@ void TestConvert::refused_data()
     // Not read as a CSV just because it lacks the log signature.
     QTest::newRow("a .LOG without the signature")
         << QByteArray("Title\nZeit;a\n01.07.2024 10:00:00;1\n") << QStringList {} << "out.json"
-        << "File is no Zelmatic sampling!"
-        << "CN_SA_01.LOG";
+        << "File is no Zelmatic sampling!" << "CN_SA_01.LOG";
     QTest::newRow("a .log in lower case") << QByteArray("Title\nZeit\n") << QStringList {} << "out.json"
-                                          << "File is no Zelmatic sampling!"
-                                          << "random.log";
+                                          << "File is no Zelmatic sampling!" << "random.log";
     QTest::newRow("no project") << QByteArray("Trendolyx Project") << QStringList { "--format", "gpx" }
                                 << "out.json"
                                 << "File is no Trendolyx project!" << QString();
@@ -366,8 +364,7 @@ void TestConvert::importNotes()
         "Keller\nZeit;Temp\n" + csvTime(0) + ";1\n31.02.2024 10:01:00;2\n" + csvTime(2) + ";3\n");
     const Run r = convert({ path("bad.csv"), path("bad.json") });
     QCOMPARE(r.code, 0);
-    QVERIFY2(
-        r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
+    QVERIFY2(r.err.contains("message: 1 sample lines could not be read and were skipped.\n"), qPrintable(r.err));
     QCOMPARE(readJson(path("bad.json")).value("lines").toArray().at(0).toObject().value("count").toInt(), 2);
 }
 
@@ -388,8 +385,8 @@ void TestConvert::pageAndImage()
     QVERIFY2(info.contains(QRegularExpression("Page size:\\s+(841\\.89|842) x 595(\\.\\d+)? pts \\(A4\\)")),
         qPrintable(info));
     const QString text = tool("pdftotext", { "-layout", pdf, "-" }).normalized(QString::NormalizationForm_KC);
-    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec",
-             "15 min", "Offset Humidity Out:", "Hysteresis Off:" })
+    for (const char *s : { "min. Humidity In:", "55 %", "Frost Protection:", "2.0 \u00b0C", "60 sec", "15 min",
+             "Offset Humidity Out:", "Hysteresis Off:" })
         QVERIFY2(text.contains(QString::fromUtf8(s)),
             qPrintable(QStringLiteral("%1 missing in:\n%2").arg(s, text)));
     const QString portrait = path("portrait.pdf");
@@ -764,14 +761,10 @@ void TestConvert::windowRefused_data()
 {
     QTest::addColumn<QString>("window");
     QTest::addColumn<QString>("output");
-    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00"
-                                         << "out.json";
-    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00"
-                                        << "out.csv";
-    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00"
-                                        << "out.pdf";
-    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01"
-                                  << "out.png";
+    QTest::newRow("before the sampling") << "2024-07-01T08:00:00,2024-07-01T09:00:00" << "out.json";
+    QTest::newRow("after the sampling") << "2024-07-02T08:00:00,2024-07-02T09:00:00" << "out.csv";
+    QTest::newRow("over its beginning") << "2024-07-01T09:59:00,2024-07-01T10:05:00" << "out.pdf";
+    QTest::newRow("over its end") << "2024-07-01T10:05:00,2024-07-01T10:11:01" << "out.png";
 }
 
 // A window the sampling does not cover is refused and writes nothing.
@@ -922,8 +915,7 @@ void TestConvert::saveSurvivesKill()
         for (const QString &f : listing())
             QVERIFY2(mine.contains(f) || replaceable(f), qPrintable("left behind: " + f));
     }
-    QVERIFY2(
-        interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
+    QVERIFY2(interrupted >= kills / 2, qPrintable(QString("only %1 kills hit a running save").arg(interrupted)));
     qInfo("%d of %d kills interrupted a save of %lld ms", interrupted, kills, saveTime);
 
     // The next save clears whatever the killed ones left.

@@ -2,8 +2,8 @@
 // box, the dryMate state band and label, and the wheel zoom.
 #include "chartlegend.h"
 #include "chartlines.h"
-#include "charttimeaxis.h"
 #include "chartvalueaxes.h"
+#include "charttimeaxis.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
@@ -43,8 +43,7 @@ static void setPointSizeIfValid(QFont &font, int size)
         font.setPointSize(size);
 }
 
-namespace
-{
+namespace {
 // Swallows the layout requests of the object it filters.
 class DropLayoutRequests : public QObject
 {
@@ -123,8 +122,9 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         break;
     }
     // Qt's legend keeps one row and cuts every entry short; ours takes its place.
-    const Qt::Alignment legendSide
-        = setup.legendPos >= 1 && setup.legendPos <= 4 ? chart->legend()->alignment() : Qt::Alignment();
+    const Qt::Alignment legendSide = setup.legendPos >= 1 && setup.legendPos <= 4
+        ? chart->legend()->alignment()
+        : Qt::Alignment();
     chart->legend()->hide();
     // Detached, its markers stop asking the chart for a new layout whenever a
     // series is renamed, which the figures of every window step do; and as
@@ -166,8 +166,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         // Only the first displayed line carries the band, so only its states are reduced.
         const bool withStates = dryMate && first;
         if (showPeaks)
-            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd,
-                withStates ? stateLog : nullptr, *workLine, workState);
+            reduceLinePeaks(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
+                *workLine, workState);
         else
             reduceLine(*lineData[i], c, setup.rangeBegin, setup.rangeEnd, withStates ? stateLog : nullptr,
                 *workLine, workState);

@@ -2,15 +2,15 @@
 // window and owns the record, the sample buffers and the line widgets.
 #pragma once
 
-#include "analysis/core/dailystats.h"
-#include "chart/core/samplingkind.h"
+#include "model/chartdata.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
-#include "core/cursorfigures.h"
 #include "core/legendstats.h"
+#include "core/cursorfigures.h"
 #include "core/zoomhistory.h"
-#include "model/chartdata.h"
 #include "model/taskhost.h"
+#include "chart/core/samplingkind.h"
+#include "analysis/core/dailystats.h"
 
 #include <QLocale>
 #include <QPointer>
@@ -35,8 +35,8 @@ class TXChartClass : public QChartView, public ChartData
     Q_OBJECT
 
 public:
-    TXChartClass(
-        QWidget *dialogParent, const QString *projectDir, const QString *importDir, QGridLayout *setupGrid);
+    TXChartClass(QWidget *dialogParent, const QString *projectDir, const QString *importDir,
+                 QGridLayout *setupGrid);
     ~TXChartClass() override;
 
     // Importers: ask for the file, read it, activate the lines and build the chart.
@@ -115,9 +115,10 @@ private:
     QString askProjectName(); // the save dialog; empty when cancelled
     TaskResult readProject(const QString &path, TaskHost &host); // data and line widgets
     void projectLoaded(const QString &path); // file, folder, signal, chart
-    void projectSaved(); // folder, signal
+    void projectSaved();                     // folder, signal
 
 public:
+
     // --- import (txchart_import.cpp) ---
     // Runs an import of the given file without file dialogs: the reader, the
     // companion files, activation of the lines, the import folder and the chart.
@@ -136,6 +137,7 @@ private:
     void activateCompanionLines();
 
 public:
+
     // --- chart building, legend, pan, zoom, state band (txchart_build.cpp) ---
 private:
     // An outline of the state band, owned by the chart it is drawn in so that it
@@ -155,6 +157,7 @@ private:
     void updateHover(const QPointF &pos);
 
 public:
+
     // --- printing (txchart_print.cpp) ---
     // Sets up a printer made in high resolution mode as both previews get it:
     // 600 dpi, first page first, colour, A4 in landscape, all pages; PDF output

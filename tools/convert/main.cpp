@@ -2,11 +2,11 @@
 // a PNG chart or a JSON summary without a window, for users with many memory
 // cards. Everything is done by the chart document of the program itself: its
 // importers, its project reader and writer, its chart builder and its printer.
-#include "chart/core/samplingkind.h"
+#include "ui/dialogseam.h"
+#include "model/taskhost.h"
 #include "chart/txchartclass.h"
 #include "chartsummary.h"
-#include "model/taskhost.h"
-#include "ui/dialogseam.h"
+#include "chart/core/samplingkind.h"
 
 #include <QApplication>
 #include <QDateTime>
@@ -209,9 +209,10 @@ int parseArguments(const QStringList &args, Options &opt)
             const QStringList parts = v.split(QLatin1Char(','));
             if (parts.size() != 2 || !parseLocalTime(parts.at(0).trimmed(), opt.windowBegin)
                 || !parseLocalTime(parts.at(1).trimmed(), opt.windowEnd))
-                return usageError(QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
-                                                 "2024-10-14T06:00:00,2024-10-14T18:00:00")
-                                      .arg(v));
+                return usageError(
+                    QStringLiteral("bad window \"%1\", expected FROM,TO as local times like "
+                                   "2024-10-14T06:00:00,2024-10-14T18:00:00")
+                        .arg(v));
             if (opt.windowBegin >= opt.windowEnd)
                 return usageError(QStringLiteral("bad window \"%1\": FROM must come before TO").arg(v));
             opt.window = true;
