@@ -27,9 +27,9 @@ constexpr int kExitFailed = 1;
 constexpr int kExitUsage = 2;
 
 const char kUsage[]
-    = "Usage: trendolyx-convert [--yes] [--peaks] [--daily] [--format log|csv|vis|gpx] [--size WxH]\n"
+    = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
       "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
-      "                         INPUT OUTPUT\n";
+      "                         [--daily] INPUT OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
                      "\n"
