@@ -247,6 +247,49 @@
     </message>
 </context>
 <context>
+    <name>DailyStatsWindowClass</name>
+    <message>
+        <source>Daily Statistics</source>
+        <translation>Tagesstatistik</translation>
+    </message>
+    <message>
+        <source>Copy</source>
+        <translation>Kopieren</translation>
+    </message>
+    <message>
+        <source>Export as CSV...</source>
+        <translation>Als CSV exportieren...</translation>
+    </message>
+    <message>
+        <source>Close</source>
+        <translation>Schließen</translation>
+    </message>
+    <message>
+        <source>No project is open.</source>
+        <translation>Es ist kein Projekt geöffnet.</translation>
+    </message>
+    <message>
+        <source>Export Daily Statistics as CSV</source>
+        <translation>Tagesstatistik als CSV exportieren</translation>
+    </message>
+    <message>
+        <source>daily</source>
+        <translation>tageswerte</translation>
+    </message>
+    <message>
+        <source>CSV Files (*.csv)</source>
+        <translation>CSV-Dateien (*.csv)</translation>
+    </message>
+    <message>
+        <source>Trendolyx Error</source>
+        <translation>Trendolyx Fehler</translation>
+    </message>
+    <message>
+        <source>Error while writing file!</source>
+        <translation>Fehler beim Schreiben der Datei!</translation>
+    </message>
+</context>
+<context>
     <name>ExcursionWindowClass</name>
     <message>
         <source>en_GB</source>
@@ -1018,6 +1061,35 @@ Zu viele Spalten.</translation>
         <comment>decimal separator of the copied cursor table</comment>
         <translation>,</translation>
     </message>
+    <message>
+        <source>Date</source>
+        <translation>Datum</translation>
+    </message>
+    <message>
+        <source>Samples</source>
+        <translation>Werte</translation>
+    </message>
+    <message>
+        <source>min</source>
+        <translation>min</translation>
+    </message>
+    <message>
+        <source>max</source>
+        <translation>max</translation>
+    </message>
+    <message>
+        <source>en_GB</source>
+        <comment>locale of the number format of the interface</comment>
+        <translation>de_DE</translation>
+    </message>
+    <message>
+        <source>Daily Table</source>
+        <translation>Tagestabelle</translation>
+    </message>
+    <message>
+        <source>Add the pages of the daily statistics after the chart</source>
+        <translation>Die Seiten der Tagesstatistik nach dem Diagramm anfügen</translation>
+    </message>
 </context>
 <context>
     <name>TXUpdateClass</name>
@@ -1546,6 +1618,14 @@ Zu viele Spalten.</translation>
     <message>
         <source>The project holds %1 lines, the most it can. Remove a line first (its line settings: &quot;Remove Line&quot;).</source>
         <translation>Das Projekt hat %1 Reihen, mehr geht nicht. Entfernen Sie zuerst eine Reihe (in ihren Reiheneinstellungen: „Reihe entfernen“).</translation>
+    </message>
+    <message>
+        <source>Daily Statistics...</source>
+        <translation>Tagesstatistik...</translation>
+    </message>
+    <message>
+        <source>Minimum, mean and maximum of every day of the visible window</source>
+        <translation>Minimum, Mittel und Maximum jedes Tages des sichtbaren Zeitraums</translation>
     </message>
 </context>
 <context>

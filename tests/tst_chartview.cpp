@@ -4,6 +4,7 @@
 #include "chart/chartlegend.h"
 #include "chart/chartlines.h"
 #include "chart/charttimeaxis.h"
+#include "chart/chartvalueaxes.h"
 #include "chart/core/chartreduction.h"
 #include "chart/core/legendstats.h"
 #include "chart/core/splinecurve.h"
@@ -261,26 +262,31 @@ void TestChartView::axesAndFonts()
     QCOMPARE(lines[1]->attachedAxes().size(), 2); // every line shares the time axis
     QCOMPARE(lines[1]->attachedAxes().first(), time);
 
+    // Qt's value axes only map the lines (hidden, with the stored range); our
+    // item draws them, the hidden line's axis not at all.
     auto valueAxis = [&](int j) { return qobject_cast<QValueAxis *>(lines[j]->attachedAxes().last()); };
     for (int j = 0; j < 4; ++j) {
         QValueAxis *a = valueAxis(j);
         QVERIFY(a);
-        QCOMPARE(a->tickCount(), 21);
-        QCOMPARE(a->isGridLineVisible(), j == 0);
-        QVERIFY(!a->isLineVisible());
-        QCOMPARE(a->labelsFont().pointSize(), 1400 / 140);
-        QCOMPARE(a->titleFont().pointSize(), 1400 / 140);
+        QVERIFY(!a->isVisible());
     }
-    QCOMPARE(valueAxis(0)->labelFormat(), QStringLiteral(" %.1f"));
     QCOMPARE(valueAxis(0)->titleText(), QString::fromUtf8("\u00b0C"));
-    QCOMPARE(valueAxis(0)->alignment(), Qt::AlignLeft);
-    QVERIFY(valueAxis(0)->isVisible());
-    QVERIFY(!valueAxis(1)->isVisible());
-    QCOMPARE(valueAxis(3)->labelFormat(), QStringLiteral(" %.3f"));
     QCOMPARE(valueAxis(3)->titleText(), QStringLiteral("%rH"));
     QCOMPARE(valueAxis(3)->alignment(), Qt::AlignRight);
     QCOMPARE(valueAxis(3)->min(), -5.0);
     QCOMPARE(valueAxis(3)->max(), 105.0);
+    const ChartValueAxes *drawn = ChartValueAxes::of(chart);
+    QVERIFY(drawn);
+    QCOMPARE(drawn->font().pointSize(), 1400 / 140);
+    QCOMPARE(drawn->gridPen(), ChartTimeAxis::of(chart)->gridPen());
+    const QVector<ChartValueAxes::Axis> axes = drawn->axes();
+    QCOMPARE(axes.size(), 2); // lines 0 and 2 share "°C" and 0..200; line 1's is hidden
+    QCOMPARE(axes[0].title, QString::fromUtf8("Line 0, Line 2 \u00b0C"));
+    QVERIFY(!axes[0].right);
+    QCOMPARE(axes[1].title, QStringLiteral("%rH"));
+    QCOMPARE(axes[1].decimals, 3);
+    QCOMPARE(axes[1].color, QColor(QRgb(s.lineColor[3])));
+    QVERIFY(axes[1].right);
     QVERIFY(chart->acceptHoverEvents());
     QCOMPARE(doc.d->renderHints() & QPainter::Antialiasing, QPainter::Antialiasing);
 
@@ -288,9 +294,7 @@ void TestChartView::axesAndFonts()
     QChartView printView;
     printView.resize(2800, 1980);
     doc.d->buildChart(&printView, true);
-    QList<QAbstractAxis *> axes = printView.chart()->axes();
-    for (QAbstractAxis *a : axes)
-        QCOMPARE(a->gridLinePen().width(), 2);
+    QCOMPARE(ChartValueAxes::of(printView.chart())->gridPen().width(), 2);
     auto *printTime = qobject_cast<QDateTimeAxis *>(printView.chart()->axes(Qt::Horizontal).value(0));
     QCOMPARE(printTime->linePen().width(), 2);
     QCOMPARE(ChartTimeAxis::of(printView.chart())->font().pointSize(), 2800 / 140);

@@ -101,6 +101,7 @@ private slots:
     void csvOutput();
     void peaks();
     void window();
+    void daily();
     void windowRefused_data();
     void windowRefused();
     void saveSurvivesKill();
@@ -641,11 +642,14 @@ void TestConvert::peaks()
         csv += t0.addSecs(60 * k).toString("dd.MM.yyyy hh:mm:ss").toLatin1() + ';' + QByteArray::number(k % 5)
             + '\n';
     writeFile(path("saw.csv"), csv);
+    // Inside the plot, away from the axis drawn in the line's colour; the teeth
+    // overlap, so their colour is the line's within a step or two.
     auto rowsWithLine = [](const QImage &image) {
         int rows = 0;
         for (int y = 0; y < image.height(); ++y)
-            for (int x = 0; x < image.width(); ++x)
-                if ((image.pixel(x, y) & 0xffffff) == 0x0088cc) {
+            for (int x = image.width() / 8; x < image.width() * 7 / 8; ++x)
+                if (const QRgb p = image.pixel(x, y);
+                    qAbs(qRed(p) - 0x00) <= 3 && qAbs(qGreen(p) - 0x88) <= 3 && qAbs(qBlue(p) - 0xcc) <= 3) {
                     ++rows;
                     break;
                 }
@@ -701,6 +705,72 @@ void TestConvert::window()
     for (const char *image : { "out.png", "out.pdf" }) {
         QCOMPARE(convert(window + QStringList { path("in.csv"), path(image) }).code, 0);
         QVERIFY(QFileInfo(path(image)).size() > 0);
+    }
+}
+
+// The JSON's daily table: every local day of the window in order, a shown line
+// without samples on a day with count 0 and nulls; --daily adds the table's
+// pages to a PDF.
+void TestConvert::daily()
+{
+    QByteArray csv = "Tage\nDatum/Zeit;Wert;Leer\n";
+    // Two days of hourly rows, then a day without rows, then one more row; the
+    // second line is missing everywhere on the first day.
+    const QDateTime t0(QDate(2024, 10, 26), QTime(0, 0));
+    for (int k = 0; k < 48; ++k)
+        csv += t0.addSecs(3600 * k).toString("dd.MM.yyyy hh:mm:ss").toLatin1() + ';' + QByteArray::number(k)
+            + ';' + (k < 24 ? QByteArray("n/a") : QByteArray::number(k)) + '\n';
+    csv += QDateTime(QDate(2024, 10, 29), QTime(12, 0)).toString("dd.MM.yyyy hh:mm:ss").toLatin1() + ";7;7\n";
+    writeFile(path("days.csv"), csv);
+    QCOMPARE(convert({ path("days.csv"), path("days.json") }).code, 0);
+    const QJsonArray days = readJson(path("days.json")).value("daily").toArray();
+    QCOMPARE(days.size(), 4);
+    QStringList dates;
+    for (const QJsonValue &d : days)
+        dates << d.toObject().value("date").toString();
+    QCOMPARE(dates, (QStringList { "2024-10-26", "2024-10-27", "2024-10-28", "2024-10-29" }));
+    const QJsonObject first = days.at(0).toObject().value("lines").toArray().at(0).toObject();
+    QCOMPARE(first.value("name").toString(), QStringLiteral("Wert"));
+    QCOMPARE(first.value("count").toInt(), 24);
+    QCOMPARE(first.value("min").toDouble(), 0.0);
+    QCOMPARE(first.value("max").toDouble(), 23.0);
+    QCOMPARE(first.value("mean").toDouble(), 12.0); // 11.5 with the line's 0 decimals
+    // The autumn day has 25 hours, of which the rows fill 24.
+    const QJsonObject autumn = days.at(1).toObject().value("lines").toArray().at(0).toObject();
+    QCOMPARE(autumn.value("count").toInt(), 24);
+    const QJsonObject empty = days.at(2).toObject().value("lines").toArray().at(1).toObject();
+    QCOMPARE(empty.value("count").toInt(), 0);
+    QVERIFY(empty.value("min").isNull() && empty.value("mean").isNull() && empty.value("max").isNull());
+
+    // --window: the days of that window only.
+    QCOMPARE(
+        convert({ "--window", "2024-10-26T22:00:00,2024-10-27T01:00:00", path("days.csv"), path("w.json") })
+            .code,
+        0);
+    const QJsonArray w = readJson(path("w.json")).value("daily").toArray();
+    QCOMPARE(w.size(), 2);
+    QCOMPARE(w.at(0).toObject().value("lines").toArray().at(0).toObject().value("count").toInt(), 2);
+    QCOMPARE(w.at(1).toObject().value("lines").toArray().at(0).toObject().value("min").toDouble(), 24.0);
+
+    QCOMPARE(convert({ path("days.csv"), path("one.pdf") }).code, 0);
+    QCOMPARE(convert({ "--daily", path("days.csv"), path("two.pdf") }).code, 0);
+    auto tool = [](const QString &program, const QStringList &args) {
+        QProcess p;
+        p.start(program, args);
+        Run r;
+        if (p.waitForFinished(60000) && p.exitStatus() == QProcess::NormalExit) {
+            r.code = p.exitCode();
+            r.out = QString::fromUtf8(p.readAllStandardOutput());
+        }
+        return r;
+    };
+    const Run info = tool("pdfinfo", { path("two.pdf") });
+    if (info.code == 0) {
+        QVERIFY2(info.out.contains(QRegularExpression("Pages:\\s+2\\b")), qPrintable(info.out));
+        const Run text = tool("pdftotext", { "-f", "2", "-l", "2", "-layout", path("two.pdf"), "-" });
+        QVERIFY(text.out.contains("26.10.2024"));
+        QVERIFY(text.out.contains("29.10.2024"));
+        QVERIFY(text.out.contains(QRegularExpression("26\\.10\\.2024\\s+24\\s+0\\s+12\\s+23\\b")));
     }
 }
 

@@ -93,6 +93,7 @@ void TrendolyxClass::loadSettings()
     updateSettings = readUpdateSettings(*settings);
     readPeaksSetting(*settings);
     readLimitsSettings(*settings);
+    readDailySetting(*settings);
 
     for (const QString &file : qAsConst(recentFiles)) {
         auto *action = new QAction(QIcon(QStringLiteral(":/new/prefix1/resources/open.png")), file, this);
@@ -132,6 +133,7 @@ void TrendolyxClass::saveSettings()
     writeUpdateSettings(*settings, updateSettings);
     writePeaksSetting(*settings);
     writeLimitsSettings(*settings);
+    writeDailySetting(*settings);
     settings->sync();
 }
 

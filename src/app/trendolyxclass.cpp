@@ -80,6 +80,7 @@ TrendolyxClass::TrendolyxClass(const QString *appDirectory)
     setupLimits();
     setupJoin();
     setupCalcLines();
+    setupDaily();
 
     if (startScreen) {
         startScreen->waitForTimeout();
@@ -219,6 +220,7 @@ void TrendolyxClass::connectDocument()
     connect(chart, &TXChartClass::m_projectFileChanged, this, &TrendolyxClass::s_projectFileChanged);
     connect(chart, &TXChartClass::m_projectChanged, this, &TrendolyxClass::s_projectChanged);
     connect(chart, &TXChartClass::m_showHelp, this, &TrendolyxClass::s_help);
+    dailyDocumentChanged();
 }
 
 void TrendolyxClass::showDocument(TXChartClass *doc)
@@ -263,6 +265,7 @@ bool TrendolyxClass::mayCloseProject()
 void TrendolyxClass::discardProject()
 {
     importDir = chart->importDir();
+    keepDailySetting();
 
     if (ui->scrollArea->widget() == chart)
         ui->scrollArea->takeWidget();
@@ -273,6 +276,7 @@ void TrendolyxClass::discardProject()
     ui->buttonData->disconnect(chart);
     delete chart;
     chart = nullptr;
+    dailyDocumentChanged();
 
     setProjectActionsEnabled(false);
     showTitle(Title::NoProject);

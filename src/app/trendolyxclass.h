@@ -3,6 +3,7 @@
 
 #include <QActionGroup>
 #include <QMainWindow>
+#include <QPointer>
 #include <QSize>
 #include <QStringList>
 #include <QTranslator>
@@ -20,6 +21,7 @@ class Trendolyx;
 class TXChartClass;
 class ExcursionWindowClass;
 class HelpWindowClass;
+class DailyStatsWindowClass;
 class WebUpdateClass;
 class QTimer;
 class QAction;
@@ -177,6 +179,18 @@ private:
     static QList<CalcLineSpec> rememberedCalcLines();
     static void rememberCalcLine(const CalcLineSpec &spec);
     QAction *calcLineAction = nullptr;
+    // The daily statistics window and its print preference (trendolyx_daily.cpp).
+    void setupDaily();
+    void showDailyWindow();
+    void refreshDaily();
+    // After a document was shown or discarded.
+    void dailyDocumentChanged();
+    void keepDailySetting();
+    void readDailySetting(QSettings &settings);
+    void writeDailySetting(QSettings &settings);
+    QAction *dailyAction = nullptr;
+    QPointer<DailyStatsWindowClass> dailyWindow;
+    bool printDaily = false;
 
     Ui::Trendolyx *ui;
     QString appDir;

@@ -2,12 +2,14 @@
 // box, the dryMate state band and label, and the wheel zoom.
 #include "chartlegend.h"
 #include "chartlines.h"
+#include "chartvalueaxes.h"
 #include "charttimeaxis.h"
 #include "core/chartreduction.h"
 #include "core/chartwindow.h"
 #include "core/legendstats.h"
 #include "core/stateband.h"
 #include "model/localtime.h"
+#include "core/valueticks.h"
 #include "tooltipclass.h"
 #include "txchartclass.h"
 
@@ -237,34 +239,69 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         redArea->attachAxis(timeAxis);
     }
 
-    bool firstAxis = true;
+    // Qt's value axes only map the lines (and name the unit for the hover box);
+    // ChartValueAxes draws them. Lines with the same unit, range, decimals and
+    // side share one drawn axis, which names them all.
+    struct Shared {
+        ChartValueAxes::Axis axis;
+        QStringList names;
+        QString unit;
+    };
+    QVector<Shared> drawnAxes;
+    QPen gridPen;
     for (int i = 0; i < lines; ++i) {
         QLineSeries *series = lineSeries[i];
         if (!series)
             continue;
+        const QString unit = fieldText(setup.lineUnit[i], sizeof setup.lineUnit[i]);
         auto *axis = new QValueAxis();
         axis->setLabelFormat(QStringLiteral(" %.%1f").arg(int(setup.lineDecimals[i])));
-        axis->setTitleText(fieldText(setup.lineUnit[i], sizeof setup.lineUnit[i]));
+        axis->setTitleText(unit);
         axis->setMin(setup.axisMin[i]);
         axis->setMax(setup.axisMax[i]);
-        axis->setTickCount(21);
-        if (forPrint) {
-            QPen pen = axis->gridLinePen();
-            pen.setWidth(2);
-            axis->setGridLinePen(pen);
-        }
-        // One grid is enough; the grids of further axes would not line up.
-        axis->setGridLineVisible(firstAxis);
-        firstAxis = false;
-        axis->setLineVisible(false);
-        axis->setLabelsFont(axisFont);
-        axis->setTitleFont(axisFont);
-        if (!(setup.lineFlags[i] & kLineAxisVisible))
-            axis->setVisible(false);
+        axis->setVisible(false);
         chart->addAxis(axis, (setup.lineFlags[i] & kLineAxisRight) ? Qt::AlignRight : Qt::AlignLeft);
         series->attachAxis(axis);
+        if (drawnAxes.isEmpty()) {
+            // The theme's grid, as the first value axis got it.
+            gridPen = axis->gridLinePen();
+            if (forPrint)
+                gridPen.setWidth(2);
+        }
         if (!forPrint)
             connect(series, &QXYSeries::hovered, this, &TXChartClass::s_tooltip);
+
+        ChartValueAxes::Axis drawn;
+        drawn.min = axis->min();
+        drawn.max = axis->max();
+        drawn.decimals = setup.lineDecimals[i];
+        drawn.color = QColor(QRgb(setup.lineColor[i]));
+        drawn.right = setup.lineFlags[i] & kLineAxisRight;
+        drawn.visible = setup.lineFlags[i] & kLineAxisVisible;
+        const QString name = fieldText(setup.lineName[i], sizeof setup.lineName[i]);
+        bool joined = false;
+        for (Shared &s : drawnAxes) {
+            const ChartValueAxes::Axis &o = s.axis;
+            if (drawn.visible && o.visible && !unit.isEmpty() && s.unit == unit && o.min == drawn.min
+                && o.max == drawn.max && o.decimals == drawn.decimals && o.right == drawn.right) {
+                s.names << name;
+                // Lines of several colours: the axis takes the colour of the texts.
+                s.axis.color = chart->legend()->labelColor();
+                joined = true;
+                break;
+            }
+        }
+        // A hidden axis is drawn only as the grid, and only the first line's.
+        if (!joined && (drawn.visible || drawnAxes.isEmpty()))
+            drawnAxes << Shared { drawn, { name }, unit };
+    }
+    auto *valueAxes = new ChartValueAxes(chart, axisFont, gridPen, forPrint ? 2 : 1);
+    // Panning leaves the value axes where they are: kept as a picture, they are only copied.
+    if (!forPrint)
+        valueAxes->setCacheMode(QGraphicsItem::DeviceCoordinateCache);
+    for (Shared &s : drawnAxes) {
+        s.axis.title = valueAxisTitle(s.names, s.unit);
+        valueAxes->addAxis(s.axis);
     }
     // The pens as the chart's theme left them when the axis was added.
     new ChartTimeAxis(chart, timeAxis, axisFont, timeAxis->gridLinePen(), timeAxis->linePen());
@@ -322,6 +359,8 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     view->setRenderHint(QPainter::Antialiasing);
     if (legend)
         legend->refresh();
+    // After the legend, which takes its room from the chart's margins first.
+    valueAxes->reserveRoom(view->size());
 
     if (view == this)
         hoveredLine = nullptr;
@@ -359,6 +398,7 @@ void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)
     if (ChartLegend *legend = ChartLegend::of(chart))
         legend->refresh();
     emit m_windowShown(begin, end);
+    emit m_windowChanged();
 }
 
 void TXChartClass::s_enableLine()

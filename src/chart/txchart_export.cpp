@@ -43,6 +43,8 @@ QImage TXChartClass::chartImage(QSize size)
     view->show(); // never on screen, but laid out like a window that is
     buildChart(view, false);
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Once more: the value axes take their room from the first layout.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QImage image = view->grab().toImage();
     // That build gave the hover box and the band outlines to the new chart; the
     // screen chart takes them back before the new one goes.

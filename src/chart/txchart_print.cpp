@@ -23,8 +23,10 @@
 #include <QPixmap>
 #include <QPrintDialog>
 #include <QPrintPreviewDialog>
+#include <QPrintPreviewWidget>
 #include <QPrinter>
 #include <QScreen>
+#include <QToolBar>
 #include <cmath>
 #include <memory>
 
@@ -113,6 +115,19 @@ void TXChartClass::runPrintPreview(bool pdf)
     } else {
         preview.setWindowTitle(tr("Trendolyx Print Preview"));
         preview.setWindowIcon(QIcon(QStringLiteral(":/new/prefix1/resources/print.png")));
+    }
+    // The daily table's pages follow the chart when this is on.
+    if (auto *bar = preview.findChild<QToolBar *>()) {
+        QAction *daily = bar->addAction(tr("Daily Table"));
+        daily->setObjectName(QStringLiteral("actionPrintDaily"));
+        daily->setCheckable(true);
+        daily->setChecked(printDaily);
+        daily->setToolTip(tr("Add the pages of the daily statistics after the chart"));
+        connect(daily, &QAction::toggled, &preview, [this, &preview](bool on) {
+            printDaily = on;
+            if (auto *pages = preview.findChild<QPrintPreviewWidget *>())
+                pages->updatePreview();
+        });
     }
 
     // Over the chart, 128 pixels in from either side of the area that holds it,
@@ -296,6 +311,8 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         printView->resize(chartSize.width() / 2 + 32, chartSize.height() / 2 + 24);
         buildChart(printView, true);
         QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+        // Once more: the value axes take their room from the first layout.
+        QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
 
         // The raster engine's own format: neither drawing the chart nor handing
         // the picture to a preview converts it.
@@ -362,6 +379,9 @@ void TXChartClass::s_printDocument(QPrinter *printer)
         page.drawText(plan.values[i], Qt::AlignLeft | line | Qt::TextDontClip, items[i].value);
     }
     printLimits(page, printer, plan.limits, limitRows, limitsReport, textFont, titleFont, limitRowHeight);
+
+    if (printDaily)
+        printDailyPages(page, printer, parts);
 
     page.restore();
     page.end();

@@ -13,7 +13,9 @@
 #include "chart/core/samplingkind.h"
 #include "analysis/core/excursions.h"
 #include "chart/core/excursionreport.h"
+#include "analysis/core/dailystats.h"
 
+#include <QLocale>
 #include <QPointer>
 #include <QString>
 #include <QtCharts/QChartView>
@@ -28,6 +30,7 @@ class QImage;
 class QPoint;
 class ToolTipClass;
 class LimitsMemory;
+struct PageParts;
 
 QT_CHARTS_USE_NAMESPACE
 
@@ -339,4 +342,20 @@ private:
     bool m_dragBox = false; // the cursor table's box is being dragged
     QPointF m_boxGrab; // where in the box it was taken
     QPointF m_boxPlace { -1, -1 }; // the box's place the user chose (ChartCursors::boxPlace)
+    // --- the daily table (txchart_daily.cpp) ---
+    // The daily table of the visible window.
+    DailyTable dailyTable() const;
+    // The printed page (and the PDF) is followed by the daily table's pages.
+    bool printDaily = false;
+    // Draws the daily table's pages after the page being drawn on printer, each
+    // under the page's header line (what header holds of parts, see planPage).
+    void printDailyPages(QPainter &page, QPrinter *printer, const PageParts &header);
+    // The header words of the table's columns, in the interface's language.
+    static DailyWords dailyWords();
+    // The number format of the interface's language.
+    static QLocale interfaceLocale();
+
+signals:
+    // The visible window changed, or the figures in it may have (after a build).
+    void m_windowChanged();
 };

@@ -27,6 +27,46 @@ static QStringList shownLegends(const TXChartClass &doc)
     return names;
 }
 
+// A figure as the table shows it, with the line's decimals; null without samples.
+static QJsonValue rounded(double v, int count, int decimals)
+{
+    if (count <= 0)
+        return QJsonValue::Null;
+    return QString::number(v, 'f', qBound(0, decimals, 17)).toDouble();
+}
+
+// The daily table of the visible window: every local day it touches, each
+// shown line's figures of that day.
+static QJsonArray dailySummary(const TXChartClass &doc)
+{
+    const ChartSetup &s = doc.setup;
+    const DailyTable table = doc.dailyTable();
+    QJsonArray days;
+    for (const DailyRow &row : table.days) {
+        QJsonArray lines;
+        for (int j = 0; j < table.lines.size(); ++j) {
+            const int i = table.lines[j];
+            const DailyFigures &f = row.lines[j];
+            QJsonObject l;
+            l["name"] = fieldText(s.lineName[i], sizeof s.lineName[i]);
+            l["count"] = f.count;
+            l["min"] = rounded(f.min, f.count, s.lineDecimals[i]);
+            l["mean"] = rounded(f.mean, f.count, s.lineDecimals[i]);
+            l["max"] = rounded(f.max, f.count, s.lineDecimals[i]);
+            if (f.limits) {
+                l["aboveMs"] = double(f.aboveMs);
+                l["belowMs"] = double(f.belowMs);
+            }
+            lines.append(l);
+        }
+        QJsonObject d;
+        d["date"] = row.date.toString(Qt::ISODate);
+        d["lines"] = lines;
+        days.append(d);
+    }
+    return days;
+}
+
 static QJsonObject parameterSummary(const ParameterBlock &p)
 {
     QJsonObject o;
@@ -132,5 +172,6 @@ QJsonObject chartSummary(const TXChartClass &doc)
     o["lines"] = lines;
     o["stateCount"] = int(doc.stateLog->count);
     o["parameters"] = parameterSummary(*doc.parameters);
+    o["daily"] = dailySummary(doc);
     return o;
 }

@@ -32,7 +32,7 @@ constexpr int kExitUsage = 2;
 const char kUsage[]
     = "Usage: trendolyx-convert [--yes] [--peaks] [--format log|csv|vis|gpx] [--size WxH]\n"
       "                         [--orientation landscape|portrait] [--window FROM,TO]\n"
-      "                         [--calc NAME=FORMULA [--calc-unit NAME=UNIT] [--calc-decimals NAME=N]]...\n"
+      "                         [--daily] [--calc NAME=FORMULA [--calc-unit NAME=UNIT] [--calc-decimals NAME=N]]...\n"
       "                         [--limit NAME=LOW:HIGH[:DELAY]]... INPUT... OUTPUT\n";
 
 const char kHelp[] = "Converts a sampling or a Trendolyx project without opening a window.\n"
@@ -50,12 +50,14 @@ const char kHelp[] = "Converts a sampling or a Trendolyx project without opening
                      "  .gpx   the project file, as \"Save Project\" writes it\n"
                      "  .pdf   the printed page, as the PDF export draws it (A4, 600 dpi)\n"
                      "  .png   the chart as on screen, --size pixels (default 1414x1000)\n"
-                     "  .json  a summary of the record, the lines and their legend texts\n"
+                     "  .json  a summary of the record, the lines and their legend texts, and the\n"
+                     "         daily table (min, mean, max and count per local day of the window)\n"
                      "  .csv   the displayed lines over the visible window as a Zelmatic CSV\n"
                      "\n"
                      "Options:\n"
                      "  --yes            answer Yes to every question of the import (default: No)\n"
                      "  --peaks          draw every group's smallest and largest value (\"Show Peaks\")\n"
+                     "  --daily          add the pages of the daily table after the chart of a PDF\n"
                      "  --format KIND    read INPUT as log, csv, vis or gpx\n"
                      "  --size WxH       size of a PNG in pixels\n"
                      "  --orientation O  page of a PDF in landscape (default) or portrait\n"
@@ -81,6 +83,7 @@ enum class Kind { Unknown, Log, Csv, Vis, Gpx };
 struct Options {
     bool yes = false;
     bool peaks = false;
+    bool daily = false;
     Kind format = Kind::Unknown;
     QSize size = QSize(1414, 1000);
     QPageLayout::Orientation orientation = QPageLayout::Landscape;
@@ -252,6 +255,8 @@ int parseArguments(const QStringList &args, Options &opt)
             opt.yes = true;
         } else if (a == QLatin1String("--peaks")) {
             opt.peaks = true;
+        } else if (a == QLatin1String("--daily")) {
+            opt.daily = true;
         } else if (a == QLatin1String("--format") || a == QLatin1String("--size")
             || a == QLatin1String("--orientation")) {
             if (i + 1 >= args.size())
@@ -421,6 +426,8 @@ bool writePng(TXChartClass &doc, const QString &path, QSize size)
     // The legend takes its texts in the next layout pass, which on screen comes
     // before the next paint.
     QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
+    // Once more: the value axes take their room from the first layout.
+    QCoreApplication::sendPostedEvents(nullptr, QEvent::LayoutRequest);
     const QPixmap image = doc.grab();
     SafeFile::Replace file(SafeFile::resolvedTarget(path));
     return file.open() && image.save(&file.device(), "PNG") && file.commit();
@@ -483,6 +490,7 @@ int main(int argc, char *argv[])
     const QString noDir;
     TXChartClass doc(nullptr, &noDir, &noDir, nullptr);
     doc.showPeaks = opt.peaks;
+    doc.printDaily = opt.daily;
     ConvertHost host(opt.yes);
 
     const TaskResult loaded = load(doc, kind, opt.input, host);
