@@ -87,7 +87,8 @@ void TXChartClass::removeCursors()
 
 QVector<QStringList> TXChartClass::cursorTableRows() const
 {
-    const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time") };
+    const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time"), tr("Time Above"), tr("Time Below"),
+        tr("Excursions") };
     return cursorTable(cursorFigures(*this, m_cursors, &legendCache), words);
 }
 

@@ -64,8 +64,8 @@ CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors
     const bool both = cursors.hasA && cursors.hasB;
     LegendSpan between;
     if (both)
-        between = legendSpan(
-            line0, qMax(qMin(cursors.a, cursors.b), s.rangeBegin), qMin(qMax(cursors.a, cursors.b), s.rangeEnd));
+        between = legendSpan(line0, qMax(qMin(cursors.a, cursors.b), s.rangeBegin),
+            qMin(qMax(cursors.a, cursors.b), s.rangeEnd));
     const int lines = qBound(0, s.lineCount, kLineCount);
     for (int i = 0; i < lines; ++i) {
         if (!(s.lineFlags[i] & kLineShown))
@@ -91,6 +91,15 @@ CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors
                 c.min = st.min;
                 c.avg = st.avg;
                 c.max = st.max;
+            }
+            const LineLimits limits = lineLimits(s, i);
+            if (limits.any()) {
+                ExcursionFigures x;
+                findExcursions(d, SampleSpan { between.e, between.d }, limits, x);
+                c.hasLimits = true;
+                c.timeAboveMs = x.timeAboveMs;
+                c.timeBelowMs = x.timeBelowMs;
+                c.excursions = x.excursions.size();
             }
         }
         f.lines.append(c);
@@ -135,11 +144,25 @@ QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTable
     rows.append(
         { words.time, QString(), c.hasA ? timeText(c.a) : QString(), c.hasB ? timeText(c.b) : QString(),
             both ? durationText(c.b - c.a) : QString(), QString(), QString(), QString() });
+    bool limits = false;
+    for (const CursorLine &l : figures.lines)
+        limits = limits || l.hasLimits;
+    limits = limits && !words.excursions.isEmpty();
+    if (limits) {
+        rows[0] << words.timeAbove << words.timeBelow << words.excursions;
+        rows[1] << QString() << QString() << QString();
+    }
     for (const CursorLine &l : figures.lines) {
         const bool range = both && l.count > 0;
         rows.append({ l.name, l.unit, l.hasA ? number(l.atA) : QString(), l.hasB ? number(l.atB) : QString(),
             l.hasA && l.hasB ? number(l.atB - l.atA) : QString(), range ? number(l.min) : QString(),
             range ? number(l.avg) : QString(), range ? number(l.max) : QString() });
+        if (limits) {
+            const bool x = both && l.hasLimits;
+            rows.last() << (x ? durationText(l.timeAboveMs) : QString())
+                        << (x ? durationText(l.timeBelowMs) : QString())
+                        << (x ? QString::number(l.excursions) : QString());
+        }
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 // between them, for every displayed line.
 #pragma once
 
+#include "analysis/core/excursions.h"
 #include "legendstats.h"
 #include "model/chartdata.h"
 
@@ -34,6 +35,11 @@ struct CursorLine {
     double min = 0;
     double avg = 0;
     double max = 0;
+    // For a line with limits, between A and B by the excursion rule.
+    bool hasLimits = false;
+    int64_t timeAboveMs = 0;
+    int64_t timeBelowMs = 0;
+    int excursions = 0;
 };
 
 struct CursorFigures {
@@ -47,7 +53,8 @@ struct CursorFigures {
 // as only they are drawn. Without both cursors, only the values at them.
 // Like the legend, every line goes by the times of line 0, and a cache (the
 // legend's own) spares the whole blocks between the cursors.
-CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors, LegendCache *cache = nullptr);
+CursorFigures cursorFigures(
+    const ChartData &data, const MeasureCursors &cursors, LegendCache *cache = nullptr);
 
 // B - A as [-]h:mm:ss, the hours counted on past a day (ms shown when there are some).
 QString durationText(int64_t ms);
@@ -57,10 +64,16 @@ struct CursorTableWords {
     QString line; // "Line"
     QString unit; // "Unit"
     QString time; // "Time"
+    // Heads of the columns a line with limits fills; the columns are left out
+    // when these are empty or no line has limits.
+    QString timeAbove {};
+    QString timeBelow {};
+    QString excursions {};
 };
 
 // The table as rows of cells: a head row, the times row, then one row per line
-// (name, unit, at A, at B, B - A, min, average, max). Missing figures are empty.
+// (name, unit, at A, at B, B - A, min, average, max, and, when a line has
+// limits, time above, time below and excursions). Missing figures are empty.
 QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTableWords &words);
 
 // The table as tab-separated lines, each ended by a line feed.
