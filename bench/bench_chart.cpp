@@ -11,8 +11,9 @@
 //   drag step          one left-button move: legend, scroll, record (no paint)
 //   drag step + paint  the same move through the repaint of the view
 //
-//   bench_chart [--spline] [--runs N] [--only NAME]
-//   --spline draws every line as a spline instead; --runs N takes N runs of
+//   bench_chart [--spline] [--limits] [--runs N] [--only NAME]
+//   --spline draws every line as a spline instead; --limits gives every line a
+//   lower and an upper limit that it crosses (limit lines and tints); --runs N takes N runs of
 //   every measurement (for callgrind, where the defaults take too long);
 //   --only NAME takes only the measurements whose name starts with NAME (for
 //   profiling one of them)
@@ -123,6 +124,15 @@ int main(int argc, char **argv)
     if (onlyAt > 0 && onlyAt + 1 < args.size())
         s_only = args[onlyAt + 1];
     fillBenchDocument(doc);
+    if (args.contains(QStringLiteral("--limits")))
+        for (int i = 0; i < kLineCount; ++i) {
+            LineLimits l;
+            l.hasLower = l.hasUpper = true;
+            l.lower = 12;
+            l.upper = 28;
+            l.delayMinutes = 15;
+            setLineLimits(s, i, l);
+        }
     s.rangeBegin = s.viewBegin = t0;
     s.rangeEnd = s.viewEnd = t0 + (kMaxSamples - 1) * 60000LL;
     s.rangeSamples = countRangeSamples(s, *doc.lineData[0]);

@@ -1,11 +1,13 @@
 // Speed of the excursion rule on full buffers: 16 lines of 262144 samples one
 // minute apart (the chart benchmark's wave with noise and one gap per line),
-// every line with a lower and an upper limit that the wave crosses.
+// every line with a lower and an upper limit that the wave crosses and a delay
+// of 15 minutes; then again without a delay.
 //   whole range, no cache    every line over the whole sampling, sample by sample
 //   whole range, cold cache  the same, filling the block cache (a first window)
 //   whole range, step        the same with the cache filled: what a pan or wheel
 //                            step costs when the window holds every sample
 //   half window step         a window of half the range moved by a pan step
+//   whole range, no delay    a step as above with the delay 0
 // The figures are processor time (medians).
 //
 //   bench_excursions [--runs N]
@@ -73,7 +75,7 @@ int main(int argc, char **argv)
         limits[i].hasLower = limits[i].hasUpper = true;
         limits[i].lower = 10.5;
         limits[i].upper = 31;
-        limits[i].delayMinutes = 0; // every run counts: the longest lists
+        limits[i].delayMinutes = 15; // an alarm delay, as set against a sensor's jitter
     }
 
     ExcursionFigures figures[kLineCount];
@@ -102,9 +104,19 @@ int main(int argc, char **argv)
         const qint64 b = t0 + span / 4 + (r % 20) * 180000LL;
         all(sampleSpan(*lines[0], b, b + span / 2), &cache);
     });
+    // Without a delay every run of the noise is an excursion: a quarter of a
+    // million of them, and every block that holds one is walked.
+    for (LineLimits &l : limits)
+        l.delayMinutes = 0;
+    all(SampleSpan { 0, kMaxSamples }, &cache);
+    std::printf("excursions found without delay: %d\n", found);
+    const double noDelay = report("whole range, no delay", runs, [&](int) {
+        all(SampleSpan { 0, kMaxSamples }, &cache);
+    });
     // Processor time: the machine these run on is shared.
     std::printf("figure excursions_16x262144_ms %.2f ms\n", warm);
     std::printf("figure excursions_16x262144_cold_ms %.2f ms\n", cold);
     std::printf("figure excursions_16x262144_nocache_ms %.2f ms\n", plain);
+    std::printf("figure excursions_16x262144_nodelay_ms %.2f ms\n", noDelay);
     return 0;
 }

@@ -113,6 +113,7 @@ private slots:
     void calcLines();
     void calcRefused_data();
     void calcRefused();
+    void limits();
 
 private:
     QScopedPointer<QTemporaryDir> m_dir;
@@ -157,6 +158,14 @@ void TestConvert::usage_data()
     // The clocks skip from 02:00 to 03:00 that night: no such local time.
     QTest::newRow("window at a skipped hour") << window("2024-03-31T02:30:00,2024-03-31T04:00:00") << 2;
     QTest::newRow("window without value") << QStringList { "a.csv", "b.json", "--window" } << 2;
+    const auto limit = [](const char *l) { return QStringList { "--limit", l, "a.csv", "b.json" }; };
+    QTest::newRow("limit without value") << QStringList { "a.csv", "b.json", "--limit" } << 2;
+    QTest::newRow("limit without a name") << limit("=1:2") << 2;
+    QTest::newRow("limit without bounds") << limit("Wert") << 2;
+    QTest::newRow("limit not a number") << limit("Wert=a:2") << 2;
+    QTest::newRow("limit upper below lower") << limit("Wert=5:3") << 2;
+    QTest::newRow("limit with a broken delay") << limit("Wert=1:2:5.5") << 2;
+    QTest::newRow("limit of four parts") << limit("Wert=1:2:3:4") << 2;
 }
 
 void TestConvert::usage()
@@ -1070,6 +1079,58 @@ void TestConvert::calcRefused()
     QVERIFY2(r.err.contains(message), qPrintable(r.err));
     QVERIFY(r.err.contains("Usage: trendolyx-convert"));
     QVERIFY(!QFileInfo::exists(path("out.json")));
+}
+
+// Limits from the command line: the figures of the window in the summary, kept
+// in a project; a name no line has is a usage error that names the lines.
+void TestConvert::limits()
+{
+    writeWindowFixture(path("in.csv"));
+    const auto at
+        = [](int minute) { return QDateTime(QDate(2024, 7, 1), QTime(10, minute)).toMSecsSinceEpoch(); };
+    const QStringList args { "--window", "2024-07-01T10:02:00,2024-07-01T10:07:00", "--limit", "Wert=2:7:1" };
+    QCOMPARE(convert(args + QStringList { path("in.csv"), path("out.json") }).code, 0);
+    const auto check = [&](const QJsonObject &line) {
+        QCOMPARE(line.value("limits").toObject(),
+            (QJsonObject { { "lower", 2 }, { "upper", 7 }, { "delayMinutes", 1 } }));
+        // 9 at 10:03 and 8 at 10:06 are a minute above each; 2 at 10:02 is on
+        // the limit; 1 at 10:07, the window's last sample, is below for no time.
+        const QJsonArray x = line.value("excursions").toArray();
+        QCOMPARE(x.size(), 2);
+        const QJsonObject first = x.at(0).toObject(), second = x.at(1).toObject();
+        QCOMPARE(first.value("kind").toString(), QString("above"));
+        QCOMPARE(qint64(first.value("begin").toDouble()), at(3));
+        QCOMPARE(qint64(first.value("end").toDouble()), at(4));
+        QCOMPARE(qint64(first.value("durationMs").toDouble()), 60000);
+        QCOMPARE(first.value("extreme").toDouble(), 9.0);
+        QCOMPARE(qint64(first.value("extremeTime").toDouble()), at(3));
+        QCOMPARE(second.value("extreme").toDouble(), 8.0);
+        QCOMPARE(qint64(line.value("timeAboveMs").toDouble()), 120000);
+        QCOMPARE(qint64(line.value("timeBelowMs").toDouble()), 0);
+    };
+    check(readJson(path("out.json")).value("lines").toArray().at(0).toObject());
+
+    // Saved into a project and read back from it.
+    QCOMPARE(convert(args + QStringList { path("in.csv"), path("out.gpx") }).code, 0);
+    QCOMPARE(convert({ args[0], args[1], path("out.gpx"), path("again.json") }).code, 0);
+    check(readJson(path("again.json")).value("lines").toArray().at(0).toObject());
+
+    // No limits: null, no excursions.
+    QCOMPARE(convert({ path("in.csv"), path("plain.json") }).code, 0);
+    const QJsonObject plain = readJson(path("plain.json")).value("lines").toArray().at(0).toObject();
+    QVERIFY(plain.value("limits").isNull());
+    QCOMPARE(plain.value("excursions").toArray().size(), 0);
+
+    // Only one side, the other left empty; the delay defaults to 0.
+    QCOMPARE(convert({ "--limit", "Wert=:7", path("in.csv"), path("upper.json") }).code, 0);
+    const QJsonObject upper = readJson(path("upper.json")).value("lines").toArray().at(0).toObject();
+    QCOMPARE(upper.value("limits").toObject(),
+        (QJsonObject { { "lower", QJsonValue::Null }, { "upper", 7 }, { "delayMinutes", 0 } }));
+
+    const Run r = convert({ "--limit", "Temperatur=1:2", path("in.csv"), path("bad.json") });
+    QCOMPARE(r.code, 2);
+    QVERIFY2(r.err.contains("no line is named \"Temperatur\"; the lines are \"Wert\""), qPrintable(r.err));
+    QVERIFY(!QFileInfo::exists(path("bad.json")));
 }
 
 QTEST_MAIN(TestConvert)

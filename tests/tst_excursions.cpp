@@ -209,8 +209,10 @@ void ExcursionsTest::cacheGivesTheSameFigures()
     ExcursionCache cache;
     ExcursionFigures with, without;
     int found = 0;
-    const LineLimits both = limits("10", "30", 0), upperDelay = limits("", "29", 9);
-    for (const LineLimits &l : { both, upperDelay })
+    // Every delay here lets some blocks pass whole and walks others.
+    const LineLimits both = limits("10", "30", 0), upperDelay = limits("", "29", 9),
+                     jitter = limits("12", "28", 3), lowerLong = limits("11", "", 60);
+    for (const LineLimits &l : { both, upperDelay, jitter, lowerLong })
         for (const SampleSpan s : { SampleSpan { 0, n }, SampleSpan { 256, 4096 }, SampleSpan { 100, 3001 },
                  SampleSpan { 1790, 2100 }, SampleSpan { 5, 250 } }) {
             findExcursions(*line, s, l, with, &cache, 3);

@@ -5,7 +5,7 @@
 #include <QPainter>
 #include <QtCharts/QValueAxis>
 
-ChartLimits::ChartLimits(QChart *chart, int penWidth)
+ChartLimits::ChartLimits(QChart *chart, int penWidth, bool screen)
     : QGraphicsObject(chart)
     , m_chart(chart)
     , m_plot(chart->plotArea())
@@ -14,6 +14,11 @@ ChartLimits::ChartLimits(QChart *chart, int penWidth)
     // Above the state band (a series), below the lines (ChartLines, 4.5).
     setZValue(4.2);
     setAcceptedMouseButtons(Qt::NoButton);
+    // Sixteen lines' tints are many translucent pixels; as a pan leaves them
+    // where they are, they are drawn once into a picture that each frame copies.
+    // (The printed page draws the chart scaled up: there it is drawn directly.)
+    if (screen)
+        setCacheMode(QGraphicsItem::DeviceCoordinateCache);
     connect(chart, &QChart::plotAreaChanged, this, [this](const QRectF &plot) {
         prepareGeometryChange();
         m_plot = plot;

@@ -22,8 +22,9 @@ class ChartLimits : public QGraphicsObject
 public:
     enum { Type = UserType + 0x7A5 };
 
-    // penWidth: of the dashed lines (the printed page draws wider pens).
-    ChartLimits(QChart *chart, int penWidth);
+    // penWidth: of the dashed lines (the printed page draws wider pens);
+    // screen: a chart on screen, whose limits are kept as a picture.
+    ChartLimits(QChart *chart, int penWidth, bool screen);
 
     void addLine(QXYSeries *series, const LineLimits &limits);
     bool isEmpty() const { return m_lines.isEmpty(); }

@@ -19,7 +19,7 @@ void TXChartClass::addLimits(QChart *chart, QLineSeries *const *lineSeries, bool
         if (!lineSeries[i] || !l.any())
             continue;
         if (!item)
-            item = new ChartLimits(chart, forPrint ? 4 : 1);
+            item = new ChartLimits(chart, forPrint ? 4 : 1, !forPrint);
         item->addLine(lineSeries[i], l);
     }
 }

@@ -102,7 +102,8 @@ void TXChartClass::dropCursorsOutsideRange()
 
 QVector<QStringList> TXChartClass::cursorTableRows(QChar decimalPoint) const
 {
-    const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time"), decimalPoint };
+    const CursorTableWords words { tr("Line"), tr("Unit"), tr("Time"), decimalPoint, tr("Time Above"),
+        tr("Time Below"), tr("Excursions") };
     return cursorTable(cursorFigures(*this, m_cursors, &legendCache), words);
 }
 

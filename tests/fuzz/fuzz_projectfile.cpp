@@ -7,11 +7,13 @@
 //      asks for (lines, state log, parameters) at their real sizes, their
 //      heads from the input and the rest zero, so that the checks past the
 //      blocks (counts, range) see content the fuzzer chose.
-#include "chart/core/projectfile.h"
 #include "fuzzsupport.h"
+#include "analysis/core/excursions.h"
+#include "chart/core/projectfile.h"
 
 #include <QBuffer>
 #include <QtEndian>
+#include <cmath>
 #include <cstring>
 #include <zlib.h>
 
@@ -202,6 +204,15 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     if (!ProjectFile::read(buffer, doc, host, nullptr, &buffers).ok())
         return 0;
     checkDocument(doc);
+    // The limits block as the program reads it: only finite limits, and the
+    // excursion rule over what was read stays inside the buffers.
+    for (int i = 0; i < kLineCount; ++i) {
+        const LineLimits l = lineLimits(doc.setup, i);
+        FUZZ_CHECK((!l.hasLower || std::isfinite(l.lower)) && (!l.hasUpper || std::isfinite(l.upper)));
+    }
+    static ExcursionFigures figures;
+    findExcursions(*doc.lineData[0], SampleSpan { 0, doc.lineData[0]->count }, lineLimits(doc.setup, 0), figures);
+    FUZZ_CHECK(figures.timeAboveMs >= 0 && figures.timeBelowMs >= 0);
     FUZZ_CHECK(doc.setup.viewBegin == doc.setup.rangeBegin && doc.setup.viewEnd == doc.setup.rangeEnd);
     FUZZ_CHECK(doc.setup.dryMateData == 0 || (doc.setup.flags & kFlagDryMate));
 

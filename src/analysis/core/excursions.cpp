@@ -66,11 +66,55 @@ void closeRun(Run &run, int64_t end, int64_t delayMs, ExcursionFigures &out)
     run.side = 0;
 }
 
+void openRun(Run &run, int side, int first, int last, double extreme, int extremeAt, const int64_t *t)
+{
+    run.side = side;
+    run.first = first;
+    run.last = last;
+    run.begin = t[first];
+    run.extreme = extreme;
+    run.extremeTime = t[extremeAt];
+}
+
+void extendRun(Run &run, int last, double extreme, int extremeAt, const int64_t *t)
+{
+    run.last = last;
+    if (run.side > 0 ? extreme > run.extreme : extreme < run.extreme) {
+        run.extreme = extreme;
+        run.extremeTime = t[extremeAt];
+    }
+}
+
+// A block's runs joined to the run walked so far, as a walk of its samples would.
+void mergeRuns(
+    const ExcursionCache::Runs &r, const int64_t *t, Run &run, int64_t delayMs, ExcursionFigures &out)
+{
+    const int h = r.headSide;
+    if (run.side != 0 && run.side == h) {
+        extendRun(run, r.headLast, r.headExtreme, r.headExtremeAt, t);
+    } else {
+        if (run.side != 0)
+            closeRun(run, t[r.first], delayMs, out);
+        if (h != 0)
+            openRun(run, h, r.first, r.headLast, r.headExtreme, r.headExtremeAt, t);
+    }
+    if (r.change < 0)
+        return; // one side throughout: the run, if any, goes on
+    if (run.side != 0)
+        closeRun(run, t[r.change], delayMs, out);
+    out.timeAboveMs += r.above;
+    out.timeBelowMs += r.below;
+    if (r.tailSide != 0)
+        openRun(run, r.tailSide, r.tailFirst, r.last, r.tailExtreme, r.tailExtremeAt, t);
+}
+
 } // namespace
 
 ExcursionCache::ExcursionCache()
     : m_blocks(new Block[size_t(kLineCount) * kBlocks])
     , m_known(new bool[size_t(kLineCount) * kBlocks]())
+    , m_runs(new Runs[size_t(kLineCount) * kBlocks])
+    , m_runsKnown(new bool[size_t(kLineCount) * kBlocks]())
 {
 }
 
@@ -79,6 +123,73 @@ ExcursionCache::~ExcursionCache() = default;
 void ExcursionCache::clear()
 {
     std::fill_n(m_known.get(), size_t(kLineCount) * kBlocks, false);
+    std::fill_n(m_runsKnown.get(), size_t(kLineCount) * kBlocks, false);
+    for (Key &k : m_keys)
+        k.set = false;
+}
+
+const ExcursionCache::Runs &ExcursionCache::runs(
+    int line, int b, const LineData &data, double lo, double hi, int64_t delayMs)
+{
+    Key &key = m_keys[line];
+    if (!key.set || key.lo != lo || key.hi != hi || key.delayMs != delayMs) {
+        std::fill_n(m_runsKnown.get() + size_t(line) * kBlocks, kBlocks, false);
+        key = { true, lo, hi, delayMs };
+    }
+    const size_t at = size_t(line) * kBlocks + size_t(b);
+    Runs &r = m_runs[at];
+    if (m_runsKnown[at])
+        return r;
+    r = Runs();
+    const double *v = data.value;
+    const int64_t *t = data.time;
+    int side = 0, start = 0, extremeAt = 0;
+    double extreme = 0.0;
+    for (int k = b * kBlock; k < (b + 1) * kBlock; ++k) {
+        const double x = v[k];
+        if (!isValid(x))
+            continue;
+        const int s = x > hi ? 1 : (x < lo ? -1 : 0);
+        if (r.first < 0) {
+            r.first = r.last = start = extremeAt = k;
+            r.headSide = side = s;
+            extreme = x;
+            continue;
+        }
+        if (s == side) {
+            r.last = k;
+            if (s > 0 ? x > extreme : (s < 0 && x < extreme)) {
+                extreme = x;
+                extremeAt = k;
+            }
+            continue;
+        }
+        if (r.change < 0) {
+            r.change = k;
+            r.headLast = r.last;
+            r.headExtreme = extreme;
+            r.headExtremeAt = extremeAt;
+        } else if (side != 0) {
+            // A run that begins and ends inside the block.
+            const int64_t d = std::max<int64_t>(0, t[k] - t[start]);
+            (side > 0 ? r.above : r.below) += d;
+            r.busy = r.busy || d >= delayMs;
+        }
+        side = s;
+        r.last = start = extremeAt = k;
+        extreme = x;
+    }
+    r.tailSide = side;
+    r.tailFirst = start;
+    r.tailExtreme = extreme;
+    r.tailExtremeAt = extremeAt;
+    if (r.change < 0) {
+        r.headLast = r.last;
+        r.headExtreme = extreme;
+        r.headExtremeAt = extremeAt;
+    }
+    m_runsKnown[at] = true;
+    return r;
 }
 
 const ExcursionCache::Block &ExcursionCache::block(int line, int b, const LineData &data)
@@ -140,6 +251,12 @@ void findExcursions(const LineData &line, SampleSpan span, const LineLimits &lim
                         ++j;
                     closeRun(run, t[j], delayMs, out);
                 }
+                k += kBlock;
+                continue;
+            }
+            const ExcursionCache::Runs &r = cache->runs(lineIndex, k / kBlock, line, lo, hi, delayMs);
+            if (!r.busy) {
+                mergeRuns(r, t, run, delayMs, out);
                 k += kBlock;
                 continue;
             }

@@ -75,13 +75,45 @@ public:
     ExcursionCache(const ExcursionCache &) = delete;
     ExcursionCache &operator=(const ExcursionCache &) = delete;
 
+    // A block's runs against one line's limits: the run it begins with, the
+    // one it ends with, and what the runs between them add. A block is walked
+    // sample by sample instead when one of those between could be an excursion.
+    struct Runs {
+        int first = -1; // first and last valid sample
+        int last = -1;
+        int headSide = 0; // +1 above, -1 below, 0 inside
+        int headLast = 0;
+        int change = -1; // first valid sample off the head's side; -1: one side throughout
+        double headExtreme = 0.0;
+        int headExtremeAt = 0;
+        int tailSide = 0;
+        int tailFirst = 0;
+        double tailExtreme = 0.0;
+        int tailExtremeAt = 0;
+        int64_t above = 0; // the runs between head and tail
+        int64_t below = 0;
+        bool busy = false;
+    };
+
     void clear();
     // Block b of line number `line` (0..15), whose samples are data's.
     const Block &block(int line, int b, const LineData &data);
+    // Block b's runs against the band [lo, hi] and the delay; recomputed when
+    // the line's limits change.
+    const Runs &runs(int line, int b, const LineData &data, double lo, double hi, int64_t delayMs);
 
 private:
     std::unique_ptr<Block[]> m_blocks;
     std::unique_ptr<bool[]> m_known;
+    std::unique_ptr<Runs[]> m_runs;
+    std::unique_ptr<bool[]> m_runsKnown;
+    struct Key {
+        bool set = false;
+        double lo = 0.0;
+        double hi = 0.0;
+        int64_t delayMs = 0;
+    };
+    Key m_keys[kLineCount];
 };
 
 // The excursions of line over the samples [span.first, span.end) (clamped to

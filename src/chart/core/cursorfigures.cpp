@@ -100,6 +100,15 @@ CursorFigures cursorFigures(const ChartData &data, const MeasureCursors &cursors
                 c.avg = st.avg;
                 c.max = st.max;
             }
+            const LineLimits limits = lineLimits(s, i);
+            if (limits.any()) {
+                ExcursionFigures x;
+                findExcursions(d, SampleSpan { between.e, between.d }, limits, x);
+                c.hasLimits = true;
+                c.timeAboveMs = x.timeAboveMs;
+                c.timeBelowMs = x.timeBelowMs;
+                c.excursions = x.excursions.size();
+            }
         }
         f.lines.append(c);
     }
@@ -150,6 +159,14 @@ QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTable
     rows.append(
         { words.time, QString(), c.hasA ? timeText(c.a) : QString(), c.hasB ? timeText(c.b) : QString(),
             both ? durationText(c.b - c.a) : QString(), QString(), QString(), QString() });
+    bool limits = false;
+    for (const CursorLine &l : figures.lines)
+        limits = limits || l.hasLimits;
+    limits = limits && !words.excursions.isEmpty();
+    if (limits) {
+        rows[0] << words.timeAbove << words.timeBelow << words.excursions;
+        rows[1] << QString() << QString() << QString();
+    }
     for (const CursorLine &l : figures.lines) {
         const bool range = both && l.count > 0;
         const auto figure
@@ -157,6 +174,12 @@ QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTable
         rows.append({ l.name, l.unit, figure(l.hasA, l.atA), figure(l.hasB, l.atB),
             figure(l.hasA && l.hasB, l.atB - l.atA), figure(range, l.min), figure(range, l.avg),
             figure(range, l.max) });
+        if (limits) {
+            const bool x = both && l.hasLimits;
+            rows.last() << (x ? durationText(l.timeAboveMs) : QString())
+                        << (x ? durationText(l.timeBelowMs) : QString())
+                        << (x ? QString::number(l.excursions) : QString());
+        }
     }
     return rows;
 }

@@ -2,6 +2,7 @@
 // between them, for every displayed line.
 #pragma once
 
+#include "analysis/core/excursions.h"
 #include "legendstats.h"
 #include "model/chartdata.h"
 
@@ -39,6 +40,11 @@ struct CursorLine {
     double min = 0;
     double avg = 0;
     double max = 0;
+    // For a line with limits, between A and B by the excursion rule.
+    bool hasLimits = false;
+    int64_t timeAboveMs = 0;
+    int64_t timeBelowMs = 0;
+    int excursions = 0;
 };
 
 struct CursorFigures {
@@ -66,12 +72,18 @@ struct CursorTableWords {
     QString unit; // "Unit"
     QString time; // "Time"
     QChar decimalPoint = QLatin1Char('.'); // of the figures
+    // Heads of the columns a line with limits fills; the columns are left out
+    // when these are empty or no line has limits.
+    QString timeAbove {};
+    QString timeBelow {};
+    QString excursions {};
 };
 
 // The table as rows of cells: a head row, the times row, then one row per line
-// (name, unit, at A, at B, B - A, min, average, max), each figure with the
-// line's decimals. Missing figures are empty. A time in the hour the clocks
-// go back through twice carries its offset from UTC.
+// (name, unit, at A, at B, B - A, min, average, max, and, when a line has
+// limits, time above, time below and excursions), each figure with the line's
+// decimals. Missing figures are empty. A time in the hour the clocks go back
+// through twice carries its offset from UTC.
 QVector<QStringList> cursorTable(const CursorFigures &figures, const CursorTableWords &words);
 
 // The table as tab-separated lines, each ended by a line feed.
