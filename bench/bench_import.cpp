@@ -228,5 +228,9 @@ int main(int argc, char **argv)
     std::printf("Zelmatic CSV export 262144 x 16:          %.3f s\n", median(csvExport));
     std::printf("peak resident memory:                     %ld MiB\n", usage.ru_maxrss / 1024);
     std::printf("figure csv_export_262144x16 %.3f s\n", median(csvExport));
+    std::printf("figure csv_export_ms %.1f ms\n", median(csvExport) * 1e3);
+    std::printf("figure csv_import_fresh_ms %.1f ms\n", median(csv) * 1e3);
+    std::printf("figure csv_import_mapped_ms %.1f ms\n", median(csvWarm) * 1e3);
+    std::printf("figure binary_import_fresh_ms %.1f ms\n", median(binary) * 1e3);
     return 0;
 }

@@ -5,7 +5,10 @@
 //
 // --reference also compresses the full project's content with qCompress at
 // level 9, as the older writer did (close to a minute), for the size comparison.
+// Besides wall times it gives the processor time of the saving process (all
+// threads) and of the opening thread, which a busy machine disturbs less.
 #include "chart/core/projectfile.h"
+#include "model/workers.h"
 
 #include <QCoreApplication>
 #include <QDir>
@@ -19,6 +22,7 @@
 #include <cmath>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <memory>
 #include <vector>
 
@@ -57,6 +61,13 @@ void fillDocument(ChartData &d, int lines)
     d.setup.sampleInterval = 60;
 }
 
+double cpuMs(clockid_t clock)
+{
+    timespec t {};
+    clock_gettime(clock, &t);
+    return t.tv_sec * 1e3 + t.tv_nsec / 1e6;
+}
+
 double median(std::vector<double> v)
 {
     std::sort(v.begin(), v.end());
@@ -66,6 +77,7 @@ double median(std::vector<double> v)
 
 struct Figures {
     double saveNew, saveOver, open;
+    double saveCpu, openCpu;
     qint64 bytes;
 };
 
@@ -75,15 +87,17 @@ Figures measure(int lines, int runs, const QString &dir)
     fillDocument(doc, lines);
     FixedAnswerHost host;
     const QString path = dir + QStringLiteral("/bench%1.gpx").arg(lines);
-    std::vector<double> saveNew, saveOver, open;
+    std::vector<double> saveNew, saveOver, open, saveCpu, openCpu;
     QElapsedTimer t;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(path);
         QFile::remove(ProjectFile::backupName(path));
+        double cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         t.start();
         if (!ProjectFile::save(path, doc, host).ok())
             qFatal("save failed");
         saveNew.push_back(t.nsecsElapsed() / 1e6);
+        saveCpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         // Saving again, as "Save Project" and auto-save do, also copies the backup.
         t.start();
         if (!ProjectFile::save(path, doc, host).ok())
@@ -92,15 +106,44 @@ Figures measure(int lines, int runs, const QString &dir)
 
         // Each open goes into a new document, as the program's do.
         auto fresh = std::make_unique<ChartData>();
+        cpu = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
         t.start();
         if (!ProjectFile::load(path, *fresh, host).ok())
             qFatal("open failed");
         open.push_back(t.nsecsElapsed() / 1e6);
+        openCpu.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - cpu);
         for (int i = 0; i < lines; ++i)
             if (std::memcmp(fresh->lineData[i], doc.lineData[i], sizeof(LineData)) != 0)
                 qFatal("line %d differs after open", i);
     }
-    return { median(saveNew), median(saveOver), median(open), QFileInfo(path).size() };
+    return { median(saveNew), median(saveOver), median(open), median(saveCpu), median(openCpu),
+        QFileInfo(path).size() };
+}
+
+// The write alone, on a given number of threads: wall and processor time.
+void measureThreads(int threads, int runs, const QString &dir, double *wall, double *cpu)
+{
+    ChartData doc;
+    fillDocument(doc, 16);
+    FixedAnswerHost host;
+    std::vector<double> w, c;
+    for (int r = 0; r < runs; ++r) {
+        QFile f(dir + QStringLiteral("/threads.gpx"));
+        if (!f.open(QIODevice::WriteOnly | QIODevice::Truncate))
+            qFatal("cannot write");
+        ProjectFile::WriteOptions options;
+        options.threads = threads;
+        const double c0 = cpuMs(CLOCK_PROCESS_CPUTIME_ID);
+        QElapsedTimer t;
+        t.start();
+        if (!ProjectFile::write(f, doc, host, options).ok())
+            qFatal("write failed");
+        f.close();
+        w.push_back(t.nsecsElapsed() / 1e6);
+        c.push_back(cpuMs(CLOCK_PROCESS_CPUTIME_ID) - c0);
+    }
+    *wall = median(w);
+    *cpu = median(c);
 }
 
 } // namespace
@@ -119,15 +162,35 @@ int main(int argc, char **argv)
     }
     QTemporaryDir tmp;
     std::printf("project file benchmark, %d runs, medians\n", runs);
-    std::printf(
-        "%-22s %12s %14s %10s %14s\n", "project", "save (ms)", "save+bak (ms)", "open (ms)", "file (bytes)");
+    std::printf("%-22s %12s %14s %10s %14s %14s %14s\n", "project", "save (ms)", "save+bak (ms)", "open (ms)",
+        "file (bytes)", "save cpu (ms)", "open cpu (ms)");
+    Figures full {};
     for (int lines : { 16, 1 }) {
         const Figures f = measure(lines, runs, tmp.path());
-        std::printf("%-22s %12.1f %14.1f %10.1f %14lld\n",
+        std::printf("%-22s %12.1f %14.1f %10.1f %14lld %14.1f %14.1f\n",
             lines == 16 ? "16 lines x 262144" : "1 line x 262144", f.saveNew, f.saveOver, f.open,
-            static_cast<long long>(f.bytes));
+            static_cast<long long>(f.bytes), f.saveCpu, f.openCpu);
         std::fflush(stdout);
+        if (lines == 16)
+            full = f;
     }
+    const int cores = Workers::count();
+    std::printf("16 lines, write alone by threads (wall / processor ms):\n");
+    double wall1 = 0, cpu1 = 0, wall2 = 0, cpu2 = 0, wallAll = 0, cpuAll = 0;
+    measureThreads(1, runs, tmp.path(), &wall1, &cpu1);
+    measureThreads(2, runs, tmp.path(), &wall2, &cpu2);
+    measureThreads(cores, runs, tmp.path(), &wallAll, &cpuAll);
+    std::printf("  1 thread %.1f / %.1f, 2 threads %.1f / %.1f, %d threads %.1f / %.1f\n", wall1, cpu1, wall2,
+        cpu2, cores, wallAll, cpuAll);
+    std::printf("figure project_save_ms %.1f ms\n", full.saveNew);
+    std::printf("figure project_save_over_ms %.1f ms\n", full.saveOver);
+    std::printf("figure project_open_ms %.1f ms\n", full.open);
+    std::printf("figure project_open_cpu_ms %.1f ms\n", full.openCpu);
+    std::printf("figure project_save_cpu_ms %.1f ms\n", full.saveCpu);
+    std::printf("figure project_write_1core_ms %.1f ms\n", wall1);
+    std::printf("figure project_write_2cores_ms %.1f ms\n", wall2);
+    std::printf("figure project_write_allcores_ms %.1f ms\n", wallAll);
+    std::printf("figure project_file_bytes %lld bytes\n", static_cast<long long>(full.bytes));
 
     if (reference) {
         // The older writer's content: the same blocks, compressed by qCompress at level 9.

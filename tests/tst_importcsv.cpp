@@ -146,6 +146,7 @@ private slots:
     void exportTexts_data();
     void exportTexts();
     void exportWriteFailure();
+    void exportThreadsAlike();
 };
 
 void TestImportCsv::wholeFile()
@@ -802,6 +803,54 @@ void TestImportCsv::exportGolden()
     for (int j = 0; j < 4; ++j)
         doc.setup.lineFlags[j] &= ~kLineShown;
     QCOMPARE(exportLines(doc.setup), (QVector<int> { 0, 1, 2, 3 }));
+}
+
+// Rows formatted side by side are the same file as rows formatted in one go:
+// many chunks, rows outside the window, gaps, lines shorter than line 0, odd
+// values, the clocks changing.
+void TestImportCsv::exportThreadsAlike()
+{
+    ChartData doc;
+    const int rows = 70000;
+    QRandomGenerator rng(11);
+    QList<QList<double>> values;
+    for (int j = 0; j < 5; ++j) {
+        QList<double> v;
+        for (int k = 0; k < (j == 3 ? rows / 2 : rows); ++k) {
+            const int kind = int(rng.bounded(20));
+            v << (kind == 0     ? M
+                    : kind == 1 ? rng.generateDouble() * 1e300
+                    : kind == 2 ? -rng.generateDouble()
+                                : std::round(rng.generateDouble() * 4000) / 10);
+        }
+        values << v;
+    }
+    fillDoc(doc, "Threads", { "A", "B", "C", "D", "E" }, values, { 2, 0, 1, 3, 0 });
+    // Half-hour steps from an autumn night on, through the clock changes of
+    // four years, and a few rows far outside the window.
+    const qint64 first = QDateTime(QDate(2024, 10, 26), QTime(20, 0)).toMSecsSinceEpoch();
+    int inside = 0;
+    for (int k = 0; k < rows; ++k) {
+        const qint64 t = k % 9001 == 5000 ? 0 : first + k * 1800000LL;
+        for (int j = 0; j < 5; ++j)
+            doc.lineData[j]->time[k] = t;
+        inside += k >= 150 && k <= rows - 1000 && t != 0;
+    }
+    const qint64 begin = doc.lineData[0]->time[150];
+    const qint64 end = doc.lineData[0]->time[rows - 1000];
+    QByteArray one;
+    for (int threads : { 1, 2, 7 }) {
+        QBuffer buffer;
+        buffer.open(QIODevice::WriteOnly);
+        ScriptedHost host;
+        QVERIFY(writeZelmaticCsv(buffer, doc, exportLines(doc.setup), begin, end, host, threads).ok());
+        if (threads == 1) {
+            one = buffer.data();
+            QCOMPARE(one.count('\n'), 2 + inside);
+        } else {
+            QVERIFY2(buffer.data() == one, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+        }
+    }
 }
 
 void TestImportCsv::exportRoundTrip_data()

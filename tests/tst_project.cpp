@@ -2,6 +2,7 @@
 // questions, files of the older writer and V1.3, refused files, saves that
 // fail without touching the previous project, and the main window around them.
 #include "app/trendolyxclass.h"
+#include "chart/core/deflatejoin.h"
 #include "chart/core/projectfile.h"
 #include "chart/core/safefile.h"
 #include "chart/txchartclass.h"
@@ -9,16 +10,20 @@
 #include "ui_Trendolyx.h"
 
 #include <QApplication>
+#include <QBuffer>
 #include <QCheckBox>
 #include <QDataStream>
+#include <QProcess>
 #include <QRandomGenerator>
 #include <QSignalSpy>
+#include <QStandardPaths>
 #include <QToolButton>
 #include <QtEndian>
 #include <QtTest>
 #include <csignal>
 #include <cstring>
 #include <grp.h>
+#include <libdeflate.h>
 #include <memory>
 #include <sys/file.h>
 #include <sys/mount.h>
@@ -27,6 +32,7 @@
 #include <sys/wait.h>
 #include <sys/xattr.h>
 #include <unistd.h>
+#include <zlib.h>
 
 using DialogSeam::Shown;
 
@@ -215,6 +221,9 @@ private slots:
     void savedBytes();
     void roundTrip_data();
     void roundTrip();
+    void piecesReadAnywhere_data();
+    void piecesReadAnywhere();
+    void joinedStreamsInflate();
     void backupOnOverwrite();
     void nameQuestions_data();
     void nameQuestions();
@@ -357,6 +366,156 @@ void TestProject::roundTrip()
     }
     QCOMPARE(opened->dryMateCheck->isHidden(), !dryMate);
     QCOMPARE(opened->dryMateCheck->isChecked(), dryMate);
+}
+
+// The block of a file written in pieces side by side is one zlib stream that
+// every inflater reads: Qt's, Python's and zlib-flate's give the inner stream
+// of the older writer, and the project opens as it was, however many pieces
+// and threads made it.
+void TestProject::piecesReadAnywhere_data()
+{
+    QTest::addColumn<int>("lines");
+    QTest::addColumn<int>("count");
+    QTest::addColumn<QString>("values");
+    QTest::addColumn<bool>("dryMate");
+    QTest::newRow("16 full lines") << 16 << kMaxSamples << "sensor" << false;
+    QTest::newRow("noise: stored blocks") << 3 << kMaxSamples << "noise" << true;
+    QTest::newRow("one sample, the rest zero") << 2 << 1 << "sensor" << false;
+    QTest::newRow("no lines") << 0 << 0 << "sensor" << false;
+}
+
+void TestProject::piecesReadAnywhere()
+{
+    QFETCH(int, lines);
+    QFETCH(int, count);
+    QFETCH(QString, values);
+    QFETCH(bool, dryMate);
+    ChartData doc;
+    fillDocument(doc, lines, count, dryMate);
+    if (values == QLatin1String("noise")) {
+        QRandomGenerator rng(7);
+        for (int i = 0; i < lines; ++i)
+            rng.fillRange(reinterpret_cast<quint32 *>(doc.lineData[i]->value), kMaxSamples * 2);
+        rng.fillRange(reinterpret_cast<quint32 *>(doc.stateLog->code), kMaxSamples / 4);
+    }
+    QTemporaryDir tmp;
+    FixedAnswerHost host;
+    const bool haveFlate = !QStandardPaths::findExecutable(QStringLiteral("zlib-flate")).isEmpty();
+    QByteArray firstInner;
+    for (const auto &[pieces, threads] : { std::pair { 1, 1 }, { 2, 2 }, { 16, 4 }, { 0, 0 } }) {
+        const QString label = QStringLiteral("%1 pieces, %2 threads").arg(pieces).arg(threads);
+        const QString path = tmp.filePath(QStringLiteral("p%1-%2.gpx").arg(pieces).arg(threads));
+        QFile f(path);
+        QVERIFY(f.open(QIODevice::WriteOnly));
+        ProjectFile::WriteOptions options;
+        options.pieces = pieces;
+        options.threads = threads;
+        QVERIFY(ProjectFile::write(f, doc, host, options).ok());
+        f.close();
+
+        const QByteArray file = readAll(path);
+        QCOMPARE(qFromBigEndian<quint32>(file.constData() + 55), quint32(file.size() - 59));
+        const QByteArray inner = qUncompress(file.mid(59));
+        QVERIFY2(inner == oldInner(doc, lines, dryMate), qPrintable(label));
+        if (firstInner.isEmpty())
+            firstInner = inner;
+
+        const QString stream = path + QStringLiteral(".z");
+        QVERIFY(writeFile(stream, file.mid(63)));
+        QProcess python;
+        python.start(QStringLiteral("python3"),
+            { QStringLiteral("-c"),
+                QStringLiteral("import sys, zlib; sys.stdout.buffer.write(zlib.decompress(open(sys.argv[1], "
+                               "'rb').read()))"),
+                stream });
+        QVERIFY(python.waitForFinished(120000));
+        QCOMPARE(python.exitCode(), 0);
+        QVERIFY2(python.readAllStandardOutput() == inner, qPrintable(label));
+        if (haveFlate) {
+            QProcess flate;
+            flate.setStandardInputFile(stream);
+            flate.start(QStringLiteral("zlib-flate"), { QStringLiteral("-uncompress") });
+            QVERIFY(flate.waitForFinished(120000));
+            QCOMPARE(flate.exitCode(), 0);
+            QVERIFY2(flate.readAllStandardOutput() == inner, qPrintable(label));
+        }
+
+        ChartData opened;
+        QBuffer in;
+        in.setData(file);
+        in.open(QIODevice::ReadOnly);
+        QVERIFY(ProjectFile::read(in, opened, host).ok());
+        ChartSetup expected = doc.setup;
+        if (dryMate)
+            expected.flags |= kFlagDryMate;
+        QCOMPARE(raw(&opened.setup, 1248), raw(&expected, 1248));
+        for (int i = 0; i < kLineCount; ++i)
+            QVERIFY2(
+                std::memcmp(opened.lineData[i], doc.lineData[i], sizeof(LineData)) == 0, qPrintable(label));
+        QCOMPARE(std::memcmp(opened.stateLog, doc.stateLog, sizeof(StateLog)), 0);
+    }
+    if (!haveFlate)
+        QSKIP("zlib-flate (Debian package qpdf) is missing; the other inflaters agreed");
+}
+
+// Raw deflate streams of every kind of block (stored, fixed, dynamic, from
+// libdeflate's fastest to its slowest level), cut at random places and joined:
+// zlib inflates the joined stream to the whole input.
+void TestProject::joinedStreamsInflate()
+{
+    QRandomGenerator rng(2024);
+    QByteArray input(3 << 20, '\0');
+    // Runs of text, of noise, of zeros and of slowly changing doubles.
+    for (int at = 0; at < input.size();) {
+        const int run = qMin(int(rng.bounded(1, 200000)), input.size() - at);
+        const int kind = int(rng.bounded(4));
+        for (int k = 0; k < run; ++k)
+            input[at + k] = kind == 0 ? char('a' + rng.bounded(6))
+                : kind == 1           ? char(rng.generate())
+                : kind == 2           ? '\0'
+                                      : char((at + k) / 97 % 7);
+        at += run;
+    }
+    for (int level : { 0, 1, 4, 9, 12 }) {
+        libdeflate_compressor *c = libdeflate_alloc_compressor(level);
+        QVERIFY(c);
+        QByteArray joined;
+        int from = 0;
+        while (from < input.size()) {
+            const int to = qMin(from + int(rng.bounded(1, 400000)), input.size());
+            const size_t bound = libdeflate_deflate_compress_bound(c, size_t(to - from));
+            std::vector<uint8_t> out(bound + DeflateJoin::kExtraBytes);
+            size_t n = libdeflate_deflate_compress(
+                c, input.constData() + from, size_t(to - from), out.data(), bound);
+            QVERIFY(n > 0);
+            if (to < input.size())
+                QVERIFY(DeflateJoin::continueAfter(out.data(), n));
+            joined.append(reinterpret_cast<const char *>(out.data()), int(n));
+            from = to;
+        }
+        libdeflate_free_compressor(c);
+
+        QByteArray inflated(input.size() + 1, '\0');
+        z_stream z {};
+        QCOMPARE(inflateInit2(&z, -MAX_WBITS), Z_OK);
+        z.next_in = reinterpret_cast<Bytef *>(joined.data());
+        z.avail_in = uInt(joined.size());
+        z.next_out = reinterpret_cast<Bytef *>(inflated.data());
+        z.avail_out = uInt(inflated.size());
+        const int r = inflate(&z, Z_FINISH);
+        inflateEnd(&z);
+        QVERIFY2(r == Z_STREAM_END,
+            qPrintable(
+                QStringLiteral("level %1: %2 of %3 bytes").arg(level).arg(z.total_out).arg(input.size())));
+        QCOMPARE(z.avail_in, 0u);
+        QCOMPARE(int(z.total_out), input.size());
+        QVERIFY2(inflated.left(input.size()) == input, qPrintable(QStringLiteral("level %1").arg(level)));
+    }
+    // What is not a whole deflate stream is left as it is.
+    uint8_t junk[16] = { 0xff, 0xff, 0xff, 0xff, 0x12 };
+    size_t n = 5;
+    QVERIFY(!DeflateJoin::continueAfter(junk, n));
+    QCOMPARE(n, size_t(5));
 }
 
 void TestProject::backupOnOverwrite()

@@ -229,7 +229,10 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     written.resize(0);
     QBuffer out(&written);
     out.open(QIODevice::WriteOnly);
-    FUZZ_CHECK(ProjectFile::write(out, doc, host, false, &buffers).ok());
+    ProjectFile::WriteOptions stored;
+    stored.threads = 1;
+    stored.compress = false;
+    FUZZ_CHECK(ProjectFile::write(out, doc, host, stored).ok());
     out.close();
     static ChartData *again = new ChartData;
     QBuffer in(&written);

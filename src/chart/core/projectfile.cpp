@@ -1,5 +1,7 @@
 #include "projectfile.h"
 
+#include "deflatejoin.h"
+#include "model/workers.h"
 #include "safefile.h"
 
 #include <QCoreApplication>
@@ -10,6 +12,7 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <vector>
 #include <zlib.h>
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
@@ -55,9 +58,12 @@ static TaskResult warning(const char *text)
     return TaskResult::warning(tx(text), tx(kErrorTitle));
 }
 
-// libdeflate at this level compresses a full project in well under a second and
-// stays within about 3 % of zlib's level 9, which takes close to a minute.
-static constexpr int kCompressionLevel = 5;
+// libdeflate at this level stays within 3 % of the size of zlib's level 9,
+// which takes close to a minute for a full project; the pieces spread it over
+// the cores.
+static constexpr int kCompressionLevel = 4;
+// The smallest piece the writer cuts on its own.
+static constexpr size_t kPieceBytes = size_t(2) << 20;
 // No deflate stream inflates more than 1032-fold (2 bits per 258-byte match).
 static constexpr quint64 kMaxInflateRatio = 1032;
 
@@ -328,14 +334,151 @@ TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *versi
 
 // --- writing
 
-static char *append(char *to, const void *from, quint32 bytes)
+// The inner stream as the pieces of memory it is made of: the 4-byte length of
+// each block and the document's own buffers, never copied into one area.
+class InnerStream
 {
-    qToBigEndian<quint32>(bytes, to);
-    std::memcpy(to + 4, from, bytes);
-    return to + 4 + bytes;
+public:
+    struct Part {
+        const uchar *data;
+        size_t bytes;
+    };
+
+    InnerStream(const ChartData &data, int lineCount, bool dryMate)
+    {
+        add(&data.setup, kRecordBytes);
+        for (int i = 0; i < lineCount; ++i)
+            add(data.lineData[i], kLineBytes);
+        if (dryMate) {
+            add(data.stateLog, kStateBytes);
+            add(data.parameters, kParameterBytes);
+        }
+    }
+    size_t size() const { return m_size; }
+    int parts() const { return m_count; }
+    const Part &part(int i) const { return m_part[i]; }
+
+private:
+    void add(const void *block, quint32 bytes)
+    {
+        uchar *length = m_lengths[m_count / 2];
+        qToBigEndian<quint32>(bytes, length);
+        m_part[m_count] = { length, 4 };
+        m_part[m_count + 1] = { static_cast<const uchar *>(block), bytes };
+        m_count += 2;
+        m_size += 4 + size_t(bytes);
+    }
+
+    uchar m_lengths[kLineCount + 3][4];
+    Part m_part[2 * (kLineCount + 3)];
+    int m_count = 0;
+    size_t m_size = 0;
+};
+
+// One piece of the deflate stream: its share of the inner stream compressed
+// alone, ending on a byte boundary with an empty stored block (what a sync
+// flush writes) or, for the last piece, with the final block. Pieces so made,
+// laid end to end, are one deflate stream.
+struct Piece {
+    const uchar *in = nullptr;
+    size_t inBytes = 0;
+    std::unique_ptr<uchar[]> joined; // the small blocks between two buffers, copied together
+    Buffer out;
+    size_t outBytes = 0;
+    quint32 adler = 1;
+    bool ok = false;
+};
+
+// The pieces: every buffer of the document in ranges of at most pieceBytes,
+// compressed where it lies; the small blocks between (lengths, record,
+// parameters) copied together into pieces of their own.
+static std::vector<Piece> cutPieces(const InnerStream &inner, size_t pieceBytes)
+{
+    constexpr size_t kSmall = 64 * 1024;
+    std::vector<Piece> pieces;
+    std::vector<InnerStream::Part> small;
+    const auto flushSmall = [&] {
+        size_t bytes = 0;
+        for (const auto &p : small)
+            bytes += p.bytes;
+        if (bytes == 0)
+            return;
+        Piece piece;
+        piece.joined.reset(new uchar[bytes]);
+        size_t at = 0;
+        for (const auto &p : small) {
+            std::memcpy(piece.joined.get() + at, p.data, p.bytes);
+            at += p.bytes;
+        }
+        piece.in = piece.joined.get();
+        piece.inBytes = bytes;
+        pieces.push_back(std::move(piece));
+        small.clear();
+    };
+    for (int i = 0; i < inner.parts(); ++i) {
+        const InnerStream::Part &part = inner.part(i);
+        if (part.bytes < kSmall) {
+            small.push_back(part);
+            continue;
+        }
+        flushSmall();
+        const size_t count = (part.bytes + pieceBytes - 1) / pieceBytes;
+        for (size_t k = 0; k < count; ++k) {
+            Piece piece;
+            const size_t from = part.bytes * k / count;
+            piece.in = part.data + from;
+            piece.inBytes = part.bytes * (k + 1) / count - from;
+            pieces.push_back(std::move(piece));
+        }
+    }
+    flushSmall();
+    return pieces;
 }
 
-TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, bool compress, ReadBuffers *buffers)
+// zlib's own sync flush, for a piece whose block structure could not be
+// walked (never seen; the file must be right all the same).
+static bool zlibPiece(Piece &piece, bool last, int level)
+{
+    z_stream z {};
+    if (deflateInit2(&z, level, Z_DEFLATED, -MAX_WBITS, 8, Z_DEFAULT_STRATEGY) != Z_OK)
+        return false;
+    const size_t room = deflateBound(&z, uLong(piece.inBytes)) + 64;
+    piece.out.reset(static_cast<char *>(std::malloc(room)));
+    bool ok = piece.out != nullptr;
+    if (ok) {
+        z.next_in = const_cast<Bytef *>(piece.in);
+        z.avail_in = uInt(piece.inBytes);
+        z.next_out = reinterpret_cast<Bytef *>(piece.out.get());
+        z.avail_out = uInt(room);
+        const int r = deflate(&z, last ? Z_FINISH : Z_SYNC_FLUSH);
+        ok = z.avail_in == 0 && (last ? r == Z_STREAM_END : r == Z_OK);
+        piece.outBytes = room - z.avail_out;
+    }
+    deflateEnd(&z);
+    return ok;
+}
+
+static void compressPiece(Piece &piece, bool last, libdeflate_compressor *deflater, int level)
+{
+    piece.adler = libdeflate_adler32(1, piece.in, piece.inBytes);
+    if (deflater) {
+        const size_t bound = libdeflate_deflate_compress_bound(deflater, piece.inBytes);
+        // Plain memory: most of the room stays untouched.
+        piece.out.reset(static_cast<char *>(std::malloc(bound + DeflateJoin::kExtraBytes)));
+        if (!piece.out)
+            return;
+        auto *out = reinterpret_cast<uint8_t *>(piece.out.get());
+        size_t n = libdeflate_deflate_compress(deflater, piece.in, piece.inBytes, out, bound);
+        if (n > 0 && (last || DeflateJoin::continueAfter(out, n))) {
+            piece.outBytes = n;
+            piece.ok = true;
+            return;
+        }
+    }
+    piece.ok = zlibPiece(piece, last, level);
+}
+
+TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOptions &options)
 {
     host.progress(1, 255);
     data.setup.saveTime = currentSaveTime();
@@ -350,38 +493,51 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, bool compress,
     // Every line in use goes in with all its slots; the empty ones are zero and
     // compress to almost nothing.
     const int lineCount = qBound(0, data.setup.lineCount, kLineCount);
-    const bool dryMate = data.setup.dryMateData != 0;
-    const auto innerLength = size_t(innerSize(lineCount, dryMate));
-    Buffer ownInner = buffers ? Buffer() : allocateBuffer(innerLength);
-    char *const inner = buffers ? buffers->inner(innerLength) : ownInner.get();
-    if (!inner)
-        return critical(kWriteError);
-    char *p = append(inner, &data.setup, kRecordBytes);
-    for (int i = 0; i < lineCount; ++i)
-        p = append(p, data.lineData[i], kLineBytes);
-    if (dryMate) {
-        p = append(p, data.stateLog, kStateBytes);
-        p = append(p, data.parameters, kParameterBytes);
-    }
+    const InnerStream inner(data, lineCount, data.setup.dryMateData != 0);
+    const int threads = qBound(1, options.threads > 0 ? options.threads : Workers::count(), 64);
+    // Four pieces a thread keep every core busy to the end; no smaller than
+    // kPieceBytes, each piece compressed alone costs nothing noticeable in size.
+    const size_t pieceBytes = options.pieces > 0
+        ? qMax<size_t>(1, (inner.size() + size_t(options.pieces) - 1) / size_t(options.pieces))
+        : qMax(kPieceBytes, inner.size() / size_t(4 * threads));
+    std::vector<Piece> pieces = cutPieces(inner, pieceBytes);
+    const int pieceCount = int(pieces.size());
+    const int level = options.compress ? kCompressionLevel : 0;
+    std::vector<libdeflate_compressor *> deflaters(size_t(threads), nullptr);
+    Workers::run(pieceCount, threads, [&](int i, int worker) {
+        libdeflate_compressor *&deflater = deflaters[size_t(worker)];
+        if (!deflater)
+            deflater = libdeflate_alloc_compressor(level);
+        compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level);
+    });
+    for (libdeflate_compressor *d : deflaters)
+        libdeflate_free_compressor(d);
 
-    // qCompress framing: block length, uncompressed length, zlib stream.
-    libdeflate_compressor *deflater = libdeflate_alloc_compressor(compress ? kCompressionLevel : 0);
-    if (!deflater)
+    // qCompress framing: block length, uncompressed length, then the zlib
+    // stream: its header, the pieces, the Adler-32 of the whole inner stream.
+    quint64 streamBytes = 2 + 4;
+    uLong adler = adler32(0, nullptr, 0);
+    for (const Piece &p : pieces) {
+        if (!p.ok)
+            return critical(kWriteError);
+        streamBytes += p.outBytes;
+        adler = adler32_combine(adler, p.adler, z_off_t(p.inBytes));
+    }
+    uchar frame[4 + 4 + 2];
+    qToBigEndian<quint32>(quint32(4 + streamBytes), frame);
+    qToBigEndian<quint32>(quint32(inner.size()), frame + 4);
+    frame[8] = 0x78; // deflate with a 32 KiB window
+    frame[9] = 0x5e; // the level class of levels 2 to 5, and the header check
+    uchar trailer[4];
+    qToBigEndian<quint32>(quint32(adler), trailer);
+    if (dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
         return critical(kWriteError);
-    const size_t bound = libdeflate_zlib_compress_bound(deflater, innerLength);
-    Buffer ownOut = buffers ? Buffer() : allocateBuffer(8 + bound);
-    char *const out = buffers ? buffers->block(8 + bound) : ownOut.get();
-    size_t streamLength = 0;
-    if (out)
-        streamLength = libdeflate_zlib_compress(deflater, inner, innerLength, out + 8, bound);
-    libdeflate_free_compressor(deflater);
-    ownInner.reset();
-    if (streamLength == 0)
-        return critical(kWriteError);
-    qToBigEndian<quint32>(quint32(4 + streamLength), out);
-    qToBigEndian<quint32>(quint32(innerLength), out + 4);
-    const auto total = qint64(8 + streamLength);
-    if (dev.write(out, total) != total)
+    for (Piece &p : pieces) {
+        if (dev.write(p.out.get(), qint64(p.outBytes)) != qint64(p.outBytes))
+            return critical(kWriteError);
+        p.out.reset();
+    }
+    if (dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
         return critical(kWriteError);
     host.progress(255, 255);
     return TaskResult::success();

@@ -69,15 +69,23 @@ private:
 TaskResult read(
     QIODevice &dev, ChartData &data, TaskHost &host, int *version = nullptr, ReadBuffers *buffers = nullptr);
 
+// How the compressed block is made: the inner stream is cut into pieces that
+// are compressed side by side and joined into the one zlib stream of the
+// format. The file reads the same whatever the choice.
+struct WriteOptions {
+    int pieces = 0; // about this many; 0: one per 2 MiB
+    int threads = 0; // 0: one per core
+    bool compress = true; // false: stored blocks, no compression
+};
+
 // Writes data as a V1.4 project to dev and stamps saveTime. Fails with "Error
-// while writing file!" when dev refuses bytes. Without compress the content is
-// stored in the same framing, uncompressed: a valid project, four times the
-// size, written in a fraction of the time (for checks that write many).
+// while writing file!" when dev refuses bytes. The caller's thread takes part
+// in the compression; progress is reported on it alone. Without
+// options.compress the content is stored in the same framing, uncompressed: a
+// valid project, four times the size, written in a fraction of the time (for
+// checks that write many).
 // Progress: (1, 255), (31, 255) after the header, (255, 255).
-// buffers, when given, hold the content and the compressed block instead of
-// fresh ones (the same as a read's: a write and a read never overlap).
-TaskResult write(
-    QIODevice &dev, ChartData &data, TaskHost &host, bool compress = true, ReadBuffers *buffers = nullptr);
+TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOptions &options = {});
 
 // Opens path and reads it; "Error reading file!" when it cannot be opened.
 TaskResult load(const QString &path, ChartData &data, TaskHost &host, int *version = nullptr);

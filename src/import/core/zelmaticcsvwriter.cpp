@@ -1,6 +1,7 @@
 #include "zelmaticcsvwriter.h"
 
 #include "importrecord.h"
+#include "model/workers.h"
 
 #include <QCoreApplication>
 #include <QDateTime>
@@ -9,6 +10,7 @@
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <vector>
 
 QVector<int> exportLines(const ChartSetup &setup)
 {
@@ -29,6 +31,7 @@ namespace
 constexpr int kMaxDecimals = 15; // more are noise in a double
 constexpr int kChunk = 1 << 16;
 constexpr int kFieldRoom = 512; // the longest field: a huge value in fixed notation
+constexpr int kRowsPerChunk = 8192;
 
 // Output through one buffer, flushed in large pieces.
 class Out
@@ -50,14 +53,6 @@ public:
         m_used += n;
     }
     void byte(char c) { bytes(&c, 1); }
-    // Room for one field written in place; commit() with its length.
-    char *room()
-    {
-        if (m_used + kFieldRoom > kChunk)
-            flush();
-        return m_buffer + m_used;
-    }
-    void commit(int n) { m_used += n; }
     bool flush()
     {
         if (m_used > 0)
@@ -175,10 +170,77 @@ void removeControlBytes(QByteArray &text)
     text = kept;
 }
 
+// Text of a chunk of rows; kept from chunk to chunk, never cleared.
+struct RowText {
+    std::unique_ptr<char[]> data;
+    size_t size = 0;
+    size_t used = 0;
+
+    char *room(size_t bytes)
+    {
+        if (used + bytes > size) {
+            const size_t larger = qMax(used + bytes, 2 * size);
+            std::unique_ptr<char[]> grown(new char[larger]);
+            if (used > 0)
+                std::memcpy(grown.get(), data.get(), used);
+            data = std::move(grown);
+            size = larger;
+        }
+        return data.get() + used;
+    }
+};
+
+// Rows [from, to) of line 0 inside [beginMs, endMs] as text lines into out.
+void formatRows(const ChartData &doc, const QVector<int> &lines, int64_t beginMs, int64_t endMs, int from,
+    int to, RowText &out)
+{
+    const ChartSetup &s = doc.setup;
+    const LineData &rows = *doc.lineData[0];
+    out.used = 0;
+    WallClock clock;
+    for (int k = from; k < to; ++k) {
+        const int64_t t = rows.time[k];
+        if (t < beginMs || t > endMs)
+            continue;
+        // Room for the longest row: the date and one longest field per line.
+        char *p = out.room(32 + static_cast<size_t>(lines.size()) * kFieldRoom);
+        char *const start = p;
+        // Years far outside the calendar come only from a corrupt file; keep them printable.
+        const int64_t wall = clock.wallMs(qBound<int64_t>(-90000000000000000LL, t, 90000000000000000LL));
+        p += formatDateTime(p, wall);
+        for (int i : lines) {
+            *p++ = ';';
+            const LineData &line = *doc.lineData[i];
+            const double v = line.value[k];
+            if (k >= line.count || isMissingValue(v))
+                continue;
+            // The shortest text that reads back as the same number, never in
+            // exponent form, and with at least the line's decimals: the first
+            // row gives the line its decimals again on import.
+            const auto r = std::to_chars(p, p + kFieldRoom - kMaxDecimals - 2, v, std::chars_format::fixed);
+            if (r.ec != std::errc())
+                continue;
+            char *end = r.ptr;
+            const auto *dot = static_cast<const char *>(std::memchr(p, '.', size_t(end - p)));
+            int have = dot ? static_cast<int>(end - dot - 1) : 0;
+            const int decimals = qBound(0, int(s.lineDecimals[i]), kMaxDecimals);
+            if (std::isfinite(v) && have < decimals) {
+                if (!dot)
+                    *end++ = '.';
+                for (; have < decimals; ++have)
+                    *end++ = '0';
+            }
+            p = end;
+        }
+        *p++ = '\n';
+        out.used += static_cast<size_t>(p - start);
+    }
+}
+
 } // namespace
 
 TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVector<int> &lines,
-    int64_t beginMs, int64_t endMs, TaskHost &host)
+    int64_t beginMs, int64_t endMs, TaskHost &host, int threads)
 {
     const ChartSetup &s = doc.setup;
     auto *out = new Out(device); // 64 KiB: not on the stack
@@ -224,49 +286,22 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
     }
     out->byte('\n');
 
-    const LineData &rows = *doc.lineData[0];
-    const int count = qBound(0, rows.count, kMaxSamples);
-    WallClock clock;
-    int written = 0;
-    for (int k = 0; k < count; ++k) {
-        const int64_t t = rows.time[k];
-        if (t < beginMs || t > endMs)
-            continue;
-        // Years far outside the calendar come only from a corrupt file; keep them printable.
-        const int64_t wall = clock.wallMs(qBound<int64_t>(-90000000000000000LL, t, 90000000000000000LL));
-        char *p = out->room();
-        out->commit(formatDateTime(p, wall));
-        for (int i : lines) {
-            p = out->room();
-            *p = ';';
-            int n = 1;
-            const LineData &line = *doc.lineData[i];
-            const double v = line.value[k];
-            if (k < line.count && !isMissingValue(v)) {
-                // The shortest text that reads back as the same number, never in
-                // exponent form, and with at least the line's decimals: the first
-                // row gives the line its decimals again on import.
-                const auto r
-                    = std::to_chars(p + 1, p + kFieldRoom - kMaxDecimals - 1, v, std::chars_format::fixed);
-                if (r.ec == std::errc()) {
-                    char *end = r.ptr;
-                    const auto *dot = static_cast<const char *>(std::memchr(p + 1, '.', size_t(end - p - 1)));
-                    int have = dot ? static_cast<int>(end - dot - 1) : 0;
-                    const int decimals = qBound(0, int(s.lineDecimals[i]), kMaxDecimals);
-                    if (std::isfinite(v) && have < decimals) {
-                        if (!dot)
-                            *end++ = '.';
-                        for (; have < decimals; ++have)
-                            *end++ = '0';
-                    }
-                    n = static_cast<int>(end - p);
-                }
-            }
-            out->commit(n);
-        }
-        out->byte('\n');
-        if ((++written & 4095) == 0)
-            host.progress(qMin(254, k * 255 / count), 0);
+    // Rows are formatted side by side in chunks, each into its own buffer, and
+    // written in order: the file is the same as one thread would write.
+    const int count = qBound(0, doc.lineData[0]->count, kMaxSamples);
+    if (threads <= 0)
+        threads = Workers::count();
+    const int chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
+    std::vector<RowText> text(static_cast<size_t>(threads));
+    for (int first = 0; first < chunks; first += threads) {
+        const int round = qMin(threads, chunks - first);
+        Workers::run(round, threads, [&](int i, int) {
+            const int from = (first + i) * kRowsPerChunk;
+            formatRows(doc, lines, beginMs, endMs, from, qMin(count, from + kRowsPerChunk), text[size_t(i)]);
+        });
+        for (int i = 0; i < round; ++i)
+            out->bytes(text[size_t(i)].data.get(), static_cast<int>(text[size_t(i)].used));
+        host.progress(qMin(254, int(qint64(first + round) * kRowsPerChunk * 255 / qMax(count, 1))), 0);
     }
     if (!out->flush())
         return TaskResult::critical(QCoreApplication::translate("TXChartClass", "Error while writing file!"),

@@ -24,5 +24,7 @@ QVector<int> exportLines(const ChartSetup &setup);
 // to a recording set, and a blank " " for an empty one, which would make the
 // file a dryMate-VIS one), names without ";" or control bytes, an empty name
 // as "Line <n>". Refuses only a device that does not take the bytes.
+// The rows are formatted on `threads` threads (0: one per core); the file is
+// the same whatever their number.
 TaskResult writeZelmaticCsv(QIODevice &out, const ChartData &doc, const QVector<int> &lines, int64_t beginMs,
-    int64_t endMs, TaskHost &host);
+    int64_t endMs, TaskHost &host, int threads = 0);
