@@ -342,6 +342,8 @@ private:
     bool m_dragBox = false; // the cursor table's box is being dragged
     QPointF m_boxGrab; // where in the box it was taken
     QPointF m_boxPlace { -1, -1 }; // the box's place the user chose (ChartCursors::boxPlace)
+
+public:
     // --- the daily table (txchart_daily.cpp) ---
     // The daily table of the visible window.
     DailyTable dailyTable() const;
