@@ -707,7 +707,7 @@ void TestConvert::window()
 
     QCOMPARE(convert(window + QStringList { path("in.csv"), path("out.csv") }).code, 0);
     QCOMPARE(fileBytes(path("out.csv")),
-        QByteArray("Fenster\nDatum/Zeit;Wert\n01.07.2024 10:02:00;2\n01.07.2024 10:03:00;9\n"
+        QByteArray("Fenster\nDatum/Zeit;Wert [0]\n01.07.2024 10:02:00;2\n01.07.2024 10:03:00;9\n"
                    "01.07.2024 10:04:00;3\n01.07.2024 10:05:00;4\n01.07.2024 10:06:00;8\n"
                    "01.07.2024 10:07:00;1\n"));
 
