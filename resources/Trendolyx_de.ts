@@ -297,76 +297,8 @@
         <translation>de_DE</translation>
     </message>
     <message>
-        <source>Line</source>
-        <translation>Linie</translation>
-    </message>
-    <message>
-        <source>Kind</source>
-        <translation>Art</translation>
-    </message>
-    <message>
-        <source>Begin</source>
-        <translation>Beginn</translation>
-    </message>
-    <message>
-        <source>End</source>
-        <translation>Ende</translation>
-    </message>
-    <message>
-        <source>Duration</source>
-        <translation>Dauer</translation>
-    </message>
-    <message>
-        <source>Extreme</source>
-        <translation>Extremwert</translation>
-    </message>
-    <message>
-        <source>Time of Extreme</source>
-        <translation>Zeit des Extremwerts</translation>
-    </message>
-    <message>
-        <source>above</source>
-        <translation>über</translation>
-    </message>
-    <message>
-        <source>below</source>
-        <translation>unter</translation>
-    </message>
-    <message>
-        <source>Lower Limit</source>
-        <translation>Untere Grenze</translation>
-    </message>
-    <message>
-        <source>Upper Limit</source>
-        <translation>Obere Grenze</translation>
-    </message>
-    <message>
-        <source>Delay (min)</source>
-        <translation>Verzögerung (min)</translation>
-    </message>
-    <message>
         <source>Excursions</source>
         <translation>Grenzverletzungen</translation>
-    </message>
-    <message>
-        <source>Time Above</source>
-        <translation>Zeit darüber</translation>
-    </message>
-    <message>
-        <source>Time Below</source>
-        <translation>Zeit darunter</translation>
-    </message>
-    <message>
-        <source>Longest</source>
-        <translation>Längste</translation>
-    </message>
-    <message>
-        <source>Share</source>
-        <translation>Anteil</translation>
-    </message>
-    <message>
-        <source>none</source>
-        <translation>keine</translation>
     </message>
     <message>
         <source>No project is open.</source>

@@ -79,24 +79,9 @@ void TrendolyxClass::s_appendSampling()
 {
     if (!chart)
         return;
-    auto *chooser = new ImportDialogClass(this);
-    chooser->exec();
-    const int code = chooser->importType();
-    delete chooser;
     FileKind kind;
-    switch (code) {
-    case ImportDialogClass::BinaryLog:
-        kind = FileKind::BinaryLog;
-        break;
-    case ImportDialogClass::ZelmaticCsv:
-        kind = FileKind::ZelmaticCsv;
-        break;
-    case ImportDialogClass::DryMateVis:
-        kind = FileKind::DryMateCsv;
-        break;
-    default:
+    if (!chooseImportKind(kind))
         return;
-    }
     const QStringList names
         = DialogSeam::getOpenFileNames(this, captionOf(kind), chart->importDir(), filterOf(kind));
     if (names.isEmpty())

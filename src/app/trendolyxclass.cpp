@@ -140,27 +140,34 @@ void TrendolyxClass::s_newProject(bool open)
     }
     // The kind of import and the file come first: a cancel anywhere, or a
     // sampling that cannot be read, leaves the project on screen as it is.
+    FileKind kind;
+    if (!chooseImportKind(kind))
+        return;
+    const QString file = TXChartClass::askSamplingFile(kind, this, chart ? chart->importDir() : importDir);
+    if (!file.isEmpty())
+        importSampling(kind, file);
+}
+
+// The import chooser: the kind of sampling the user picked; false on cancel.
+bool TrendolyxClass::chooseImportKind(FileKind &kind)
+{
     auto *chooser = new ImportDialogClass(this);
     chooser->exec();
     const int code = chooser->importType();
     delete chooser;
-    FileKind kind;
     switch (code) {
     case ImportDialogClass::BinaryLog:
         kind = FileKind::BinaryLog;
-        break;
+        return true;
     case ImportDialogClass::ZelmaticCsv:
         kind = FileKind::ZelmaticCsv;
-        break;
+        return true;
     case ImportDialogClass::DryMateVis:
         kind = FileKind::DryMateCsv;
-        break;
+        return true;
     default:
-        return;
+        return false;
     }
-    const QString file = TXChartClass::askSamplingFile(kind, this, chart ? chart->importDir() : importDir);
-    if (!file.isEmpty())
-        importSampling(kind, file);
 }
 
 void TrendolyxClass::importSampling(FileKind kind, const QString &path)

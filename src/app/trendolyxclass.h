@@ -140,6 +140,7 @@ private:
     void connectDocument();
     // A sampling imported into a new document that replaces the current one
     // only when the import succeeds.
+    bool chooseImportKind(FileKind &kind);
     void importSampling(FileKind kind, const QString &path);
 
     // Show Peaks, the chart exports and dropping files (trendolyx_drop.cpp).

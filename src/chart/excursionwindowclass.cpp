@@ -178,36 +178,12 @@ QLocale ExcursionWindowClass::locale() const
     return QLocale(tr("en_GB", "the locale of numbers shown in this language"));
 }
 
-ExcursionWords ExcursionWindowClass::words() const
-{
-    ExcursionWords w;
-    w.line = tr("Line");
-    w.kind = tr("Kind");
-    w.begin = tr("Begin");
-    w.end = tr("End");
-    w.duration = tr("Duration");
-    w.extreme = tr("Extreme");
-    w.extremeTime = tr("Time of Extreme");
-    w.above = tr("above");
-    w.below = tr("below");
-    w.lower = tr("Lower Limit");
-    w.upper = tr("Upper Limit");
-    w.delay = tr("Delay (min)");
-    w.excursions = tr("Excursions");
-    w.timeAbove = tr("Time Above");
-    w.timeBelow = tr("Time Below");
-    w.longest = tr("Longest");
-    w.share = tr("Share");
-    w.none = tr("none");
-    return w;
-}
-
 void ExcursionWindowClass::s_refresh()
 {
     m_report = ExcursionReport();
     if (m_doc)
         m_report = m_doc->excursionReport(m_doc->setup.viewBegin, m_doc->setup.viewEnd);
-    const ExcursionWords w = words();
+    const ExcursionWords w = TXChartClass::excursionWords();
     const QLocale l = locale();
     if (!m_doc)
         m_period->setText(tr("No project is open."));

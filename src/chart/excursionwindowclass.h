@@ -45,7 +45,6 @@ protected:
 private:
     void scheduleRefresh();
     void retranslate();
-    ExcursionWords words() const;
     QLocale locale() const;
 
     QPointer<TXChartClass> m_doc;

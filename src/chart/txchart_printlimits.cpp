@@ -89,7 +89,7 @@ QVector<QStringList> TXChartClass::limitsSection(const ExcursionReport &report) 
     return rows;
 }
 
-ExcursionWords TXChartClass::excursionWords() const
+ExcursionWords TXChartClass::excursionWords()
 {
     ExcursionWords w;
     w.line = tr("Line");

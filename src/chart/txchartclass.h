@@ -333,7 +333,7 @@ public:
     // --- the printed page's limits (txchart_printlimits.cpp) ---
     // The limits section as rows (head row first); empty when no shown line has limits.
     QVector<QStringList> limitsSection(const ExcursionReport &report) const;
-    ExcursionWords excursionWords() const;
+    static ExcursionWords excursionWords();
 
 private:
     // Draws the section into box and, when there are excursions, a page listing them.
