@@ -11,6 +11,31 @@
 static const QColor kColorA(200, 0, 0);
 static const QColor kColorB(0, 70, 200);
 
+// The times row of a cursor table goes on one line above it (in its columns it
+// would make the box twice as wide); the other rows set the column widths.
+static void measureTable(const QVector<QStringList> &table, const QFontMetricsF &metrics,
+    const QFontMetricsF &boldMetrics, QVector<QPair<int, QString>> &times, QVector<qreal> &columns)
+{
+    if (table.size() > 1) {
+        const QStringList &row = table.at(1);
+        const QString heads[3] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("\u0394t") };
+        for (int c = 2; c < 5 && c < row.size(); ++c)
+            if (!row.at(c).isEmpty())
+                times.append({ c - 2, heads[c - 2] + QLatin1Char(' ') + row.at(c) });
+    }
+    for (int r = 0; r < table.size(); ++r) {
+        if (r == 1)
+            continue;
+        const QStringList &row = table.at(r);
+        for (int c = 0; c < row.size(); ++c) {
+            if (c >= columns.size())
+                columns.append(0);
+            const qreal w = (r == 0 ? boldMetrics : metrics).horizontalAdvance(row.at(c));
+            columns[c] = qMax(columns[c], std::ceil(w) + 1);
+        }
+    }
+}
+
 ChartCursors::ChartCursors(QChart *chart, const QFont &font, const QString &copyLabel, bool withBox)
     : QGraphicsObject(chart)
     , m_chart(chart)
@@ -53,24 +78,7 @@ void ChartCursors::setCursors(const MeasureCursors &cursors, const QVector<QStri
     // The times go on one line above the table: in their columns they would
     // make the box twice as wide.
     m_times.clear();
-    if (m_table.size() > 1) {
-        const QStringList &row = m_table.at(1);
-        const QString heads[3] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("\u0394t") };
-        for (int c = 2; c < 5 && c < row.size(); ++c)
-            if (!row.at(c).isEmpty())
-                m_times.append({ c - 2, heads[c - 2] + QLatin1Char(' ') + row.at(c) });
-    }
-    for (int r = 0; r < m_table.size(); ++r) {
-        if (r == 1)
-            continue;
-        const QStringList &row = m_table.at(r);
-        for (int c = 0; c < row.size(); ++c) {
-            if (c >= m_columns.size())
-                m_columns.append(0);
-            const qreal w = (r == 0 ? boldMetrics : metrics).horizontalAdvance(row.at(c));
-            m_columns[c] = qMax(m_columns[c], std::ceil(w) + 1);
-        }
-    }
+    measureTable(m_table, metrics, boldMetrics, m_times, m_columns);
     relayout();
 }
 
@@ -256,24 +264,7 @@ CursorTableBlock::CursorTableBlock(const QVector<QStringList> &table, const QFon
     const QFontMetricsF boldMetrics(bold, m_device);
     m_rowHeight = std::ceil(metrics.height() * 1.15);
     m_pad = std::round(m_rowHeight * 0.4);
-    if (m_table.size() > 1) {
-        const QStringList &row = m_table.at(1);
-        const QString heads[3] = { QStringLiteral("A"), QStringLiteral("B"), QStringLiteral("\u0394t") };
-        for (int c = 2; c < 5 && c < row.size(); ++c)
-            if (!row.at(c).isEmpty())
-                m_times.append({ c - 2, heads[c - 2] + QLatin1Char(' ') + row.at(c) });
-    }
-    for (int r = 0; r < m_table.size(); ++r) {
-        if (r == 1)
-            continue;
-        const QStringList &row = m_table.at(r);
-        for (int c = 0; c < row.size(); ++c) {
-            if (c >= m_columns.size())
-                m_columns.append(0);
-            const qreal w = (r == 0 ? boldMetrics : metrics).horizontalAdvance(row.at(c));
-            m_columns[c] = qMax(m_columns[c], std::ceil(w) + 1);
-        }
-    }
+    measureTable(m_table, metrics, boldMetrics, m_times, m_columns);
 }
 
 QSizeF CursorTableBlock::size() const
