@@ -1,16 +1,17 @@
 // Import speed: a full binary log (262144 records of 16 words) and a
 // 262144-line, 16-column Zelmatic CSV, the latter side by side with pandas
-// reading the same file. Every run imports into a fresh document, so the page
+// reading the same file, in process and as the whole converter process (CSV to
+// JSON) against pandas' read_csv with its dates. Every run imports into a fresh document, so the page
 // faults of its 64 MiB of line buffers are part of the figure, as in the program.
 // The C library is kept from serving the buffers from its heap (which it starts
 // doing once a large block was freed, zeroing them in the constructor): every
 // document starts with untouched pages, like the first one of a program run.
 //
 //   bench_import [runs]     (default 7; Release or RelWithDebInfo build)
-#include "model/chartdata.h"
 #include "import/core/binarylogreader.h"
 #include "import/core/zelmaticcsvreader.h"
 #include "import/core/zelmaticcsvwriter.h"
+#include "model/chartdata.h"
 
 #include <QByteArray>
 #include <QCoreApplication>
@@ -209,6 +210,19 @@ int main(int argc, char **argv)
         csvExport.push_back(timer.nsecsElapsed() / 1e9);
     }
 
+    // The whole converter process, from start to exit: what a script calling it waits for.
+    std::vector<double> converter;
+    for (int r = 0; r < runs; ++r) {
+        QProcess convert;
+        QElapsedTimer timer;
+        timer.start();
+        convert.start(
+            QStringLiteral(TX_CONVERTER), { csvPath, dir.path() + QStringLiteral("/summary.json") });
+        if (!convert.waitForFinished(60000) || convert.exitCode() != 0)
+            qFatal("converter failed: %s", convert.readAllStandardError().constData());
+        converter.push_back(timer.nsecsElapsed() / 1e9);
+    }
+
     double pandasLoad = 0;
     const double pandas = pandasMedian(csvPath, runs, &pandasLoad);
     rusage usage {};
@@ -225,6 +239,10 @@ int main(int argc, char **argv)
     if (pandas > 0)
         std::printf(
             "pandas / ours:                            %.2fx (at least 3x wanted)\n", pandas / median(csv));
+    std::printf("converter process, CSV to JSON:           %.3f s\n", median(converter));
+    if (pandas > 0)
+        std::printf("pandas / converter process:               %.2fx (at least 6x wanted)\n",
+            pandas / median(converter));
     std::printf("Zelmatic CSV export 262144 x 16:          %.3f s\n", median(csvExport));
     std::printf("peak resident memory:                     %ld MiB\n", usage.ru_maxrss / 1024);
     std::printf("figure csv_export_262144x16 %.3f s\n", median(csvExport));
@@ -232,5 +250,8 @@ int main(int argc, char **argv)
     std::printf("figure csv_import_fresh_ms %.1f ms\n", median(csv) * 1e3);
     std::printf("figure csv_import_mapped_ms %.1f ms\n", median(csvWarm) * 1e3);
     std::printf("figure binary_import_fresh_ms %.1f ms\n", median(binary) * 1e3);
+    std::printf("figure converter_csv_json_ms %.1f ms\n", median(converter) * 1e3);
+    if (pandas > 0)
+        std::printf("figure pandas_over_converter %.2f x\n", pandas / median(converter));
     return 0;
 }

@@ -16,6 +16,7 @@
 #include <QtTest>
 #include <cfloat>
 #include <ctime>
+#include <utility>
 
 namespace
 {
@@ -94,6 +95,25 @@ QByteArray unreadableDates()
         + "01.07.2024 10:03;4\n" + ";5\n" + csvTime(5) + ";6\n" + csvTime(6) + ";7;8\n" + csvTime(7) + ";9\n";
 }
 
+// The record (but the time it was made) and every line's slots up to `beyond`
+// past its samples, byte for byte.
+bool sameDocument(const ChartData &a, const ChartData &b, int beyond)
+{
+    ChartSetup setup = b.setup;
+    setup.saveTime = a.setup.saveTime;
+    if (std::memcmp(&a.setup, &setup, sizeof setup) != 0)
+        return false;
+    for (int j = 0; j < kLineCount; ++j) {
+        const LineData &x = *a.lineData[j];
+        const LineData &y = *b.lineData[j];
+        const size_t used = size_t(qBound(0, qMax(x.count, y.count) + beyond, kMaxSamples));
+        if (x.count != y.count || std::memcmp(x.time, y.time, used * sizeof(int64_t)) != 0
+            || std::memcmp(x.value, y.value, used * sizeof(double)) != 0)
+            return false;
+    }
+    return true;
+}
+
 } // namespace
 
 class TestImportCsv : public QObject
@@ -110,13 +130,29 @@ class TestImportCsv : public QObject
         QFile f(path);
         f.open(QIODevice::ReadOnly);
         char sep = 'x';
-        const TaskResult r = readZelmaticCsv(f, doc, host, &sep);
+        const TaskResult r = readZelmaticCsv(f, doc, host, &sep, 1);
         if (separator)
             *separator = sep;
+        // Every case read again in seven parts side by side gives the same document.
+        QFile again(path);
+        again.open(QIODevice::ReadOnly);
+        ChartData parted;
+        ScriptedHost quiet;
+        char partedSep = 'x';
+        const TaskResult rp = readZelmaticCsv(again, parted, quiet, &partedSep, 7);
+        if (rp.kind != r.kind || rp.message != r.message || rp.notes != r.notes || partedSep != sep
+            || !sameDocument(doc, parted, 4096))
+            m_partsDiffer = true;
         return r;
     }
+    bool m_partsDiffer = false;
 
 private slots:
+    void cleanup()
+    {
+        const bool differ = std::exchange(m_partsDiffer, false);
+        QVERIFY2(!differ, "a file read in seven parts gave another document");
+    }
     void wholeFile();
     void lineRules_data();
     void lineRules();
@@ -129,6 +165,7 @@ private slots:
     void tooManyLines();
     void unreadableDatesSkipped();
     void hostileText();
+    void partsAlike();
     void lineReaderBufferSizes_data();
     void lineReaderBufferSizes();
 
@@ -180,7 +217,7 @@ void TestImportCsv::wholeFile()
     QCOMPARE(s.rangeSamples, 3);
     QCOMPARE(host.steps,
         (QList<QPair<int, int>> {
-            { 1, 255 }, { 0, 255 }, { 1, 255 }, { 2, 255 }, { 223, 255 }, { 255, 255 } }));
+            { 1, 255 }, { 16, 255 }, { 128, 255 }, { 191, 255 }, { 223, 255 }, { 255, 255 } }));
 }
 
 void TestImportCsv::lineRules_data()
@@ -437,7 +474,8 @@ void TestImportCsv::tooManyLines()
     QVERIFY(read(file, doc, host).ok());
     QCOMPARE(doc.lineData[0]->count, kMaxSamples);
     QCOMPARE(doc.setup.rangeSamples, kMaxSamples);
-    QCOMPARE(host.steps[256], qMakePair(191, 255));
+    QCOMPARE(host.steps.size(), 5); // not a step per line
+    QCOMPARE(host.steps.last(), qMakePair(255, 255));
 }
 
 // Byte soup made of the characters the formats care about, through both CSV
@@ -473,6 +511,59 @@ void TestImportCsv::hostileText()
 // Lines whose date does not read are left out and counted; the data still ends
 // at the first line with another field count. The importer says so once (a
 // row of importerDialogs).
+// Random samplings read in 2 to 16 parts give the document of one part, every
+// slot compared: damaged dates and spaced numbers near part boundaries, CR LF
+// and 0x07 LF ends, the data ending early, the repeated autumn hour (hourly and
+// every 15 minutes) and files without a last line end.
+void TestImportCsv::partsAlike()
+{
+    QRandomGenerator rng(29);
+    const QDateTime autumn(QDate(2024, 10, 26), QTime(23, 0), Qt::UTC);
+    for (int round = 0; round < 40; ++round) {
+        const int n = 1 + int(rng.bounded(16));
+        QByteArray text = "Anlage\nZeit";
+        for (int j = 0; j < n; ++j)
+            text += ";L" + QByteArray::number(j);
+        text += rng.bounded(4) == 0 ? "\r\n" : "\n";
+        const int step = QList<int> { 60, 900, 3600 }[int(rng.bounded(3))];
+        QDateTime t = round % 2 ? autumn : QDateTime(QDate(2024, 7, 1), QTime(8, 0), Qt::UTC);
+        const int rows = 1 + int(rng.bounded(400));
+        for (int k = 0; k < rows; ++k, t = t.addSecs(step)) {
+            const int kind = int(rng.bounded(100));
+            QByteArray line = t.toLocalTime().toString(QStringLiteral("dd.MM.yyyy HH:mm:ss")).toLatin1();
+            if (kind < 4)
+                line[0] = '9'; // a date that does not read
+            for (int j = 0; j < n; ++j) {
+                const int v = int(rng.bounded(20000)) - 10000;
+                line += ';' + (kind == 5 ? QByteArray(" 1 2.5") : QByteArray::number(v / 100.0, 'f', 2));
+            }
+            if (kind == 6 && round % 5 == 0)
+                line += ";extra"; // another field count ends the data
+            text += line + (kind == 7 ? "\r\n" : kind == 8 ? "\x07\n" : "\n");
+        }
+        if (rng.bounded(3) == 0)
+            text.chop(1);
+        const QString path = m_dir.path() + QStringLiteral("/parts%1.csv").arg(round);
+        writeFile(path, text);
+        ChartData whole;
+        ScriptedHost host;
+        char sep;
+        QFile f(path);
+        f.open(QIODevice::ReadOnly);
+        const TaskResult r = readZelmaticCsv(f, whole, host, &sep, 1);
+        for (const int parts : { 2, 3, 16 }) {
+            ChartData parted;
+            QFile g(path);
+            g.open(QIODevice::ReadOnly);
+            const TaskResult rp = readZelmaticCsv(g, parted, host, &sep, parts);
+            QCOMPARE(rp.kind, r.kind);
+            QCOMPARE(rp.notes, r.notes);
+            QVERIFY2(sameDocument(whole, parted, kMaxSamples),
+                qPrintable(QStringLiteral("round %1, %2 parts").arg(round).arg(parts)));
+        }
+    }
+}
+
 void TestImportCsv::unreadableDatesSkipped()
 {
     const QByteArray file = unreadableDates();

@@ -12,7 +12,8 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     FuzzInput input(data, size);
     FixedAnswerHost host(true);
     char separator = ';';
-    if (!readZelmaticCsv(input.device(), doc, host, &separator).ok())
+    // The data lines in one to four parts, as a large file is read on several cores.
+    if (!readZelmaticCsv(input.device(), doc, host, &separator, 1 + int(size % 4)).ok())
         return 0;
     if (doc.setup.flags & kFlagDryMate)
         DryMate::filterImplausible(doc, DryMate::Source::TextSet);

@@ -142,30 +142,6 @@ static inline bool trimmed(const char *text, int size, const char *&b, const cha
     return b < e;
 }
 
-// Plain decimals such as "-21.50", the usual sample values: the digits as an
-// exact integer divided by an exact power of ten is the correctly rounded
-// value, the same as a full conversion gives. Anything else returns false.
-static inline bool plainDecimal(const char *b, const char *e, double &value)
-{
-    static const double kPow10[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13,
-        1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
-    const bool negative = *b == '-';
-    const char *p = negative ? b + 1 : b;
-    uint64_t mantissa = 0;
-    int digits = 0;
-    int decimals = 0;
-    for (; p < e && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits)
-        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    if (p < e && *p == '.')
-        for (++p; p < e && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits, ++decimals)
-            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
-    if (p != e || digits == 0 || digits > 15)
-        return false;
-    const double v = static_cast<double>(mantissa) / kPow10[decimals];
-    value = negative ? -v : v;
-    return true;
-}
-
 bool toDouble(const char *text, int size, double &value)
 {
     const char *b;
@@ -351,10 +327,28 @@ static int64_t firstReading(const WallTime &t)
     return repeatedReadings(t, first, second) ? first : LocalTime::mktimeSeconds(t);
 }
 
+// Whether the hour of t runs from start to start + 3599 on the local clock, second by second.
+static bool wholeHourFrom(int64_t start, const WallTime &t)
+{
+    WallTime first = t;
+    first.minute = 0;
+    first.second = 0;
+    WallTime last = t;
+    last.minute = 59;
+    last.second = 59;
+    return showsWallTime(start, first) && showsWallTime(start + 3599, last);
+}
+
 int64_t LocalTime::toMSecs(const WallTime &t)
 {
     const int64_t key = ((static_cast<int64_t>(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour;
-    if (key != m_hourKey) {
+    if (key != m_hourKey && m_hourUniform && wholeHourFrom(m_hourStart + 3600, t)) {
+        // The hour right after a whole one starts where that one ended: two
+        // readings of the clock instead of four conversions each way. (The
+        // second pass of a repeated hour shows the hour before, not this one.)
+        m_hourStart += 3600;
+        m_hourKey = key;
+    } else if (key != m_hourKey) {
         WallTime first = t;
         first.minute = 0;
         first.second = 0;

@@ -55,6 +55,31 @@ struct Fields {
 // Splits at every separator byte, no quoting; an empty line is one empty field.
 void split(char *line, int length, char separator, Fields &out);
 
+// Plain decimals such as "-21.50", the usual sample values, nothing around
+// them: the digits as an exact integer divided by an exact power of ten is the
+// correctly rounded value, the same as a full conversion gives. Anything else
+// (spaces, "+", exponents, more than 15 digits) returns false.
+inline bool plainDecimal(const char *b, const char *e, double &value)
+{
+    static constexpr double kPow10[] = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12,
+        1e13, 1e14, 1e15, 1e16, 1e17, 1e18, 1e19, 1e20, 1e21, 1e22 };
+    const bool negative = b < e && *b == '-';
+    const char *p = negative ? b + 1 : b;
+    uint64_t mantissa = 0;
+    int digits = 0;
+    int decimals = 0;
+    for (; p < e && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits)
+        mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p < e && *p == '.')
+        for (++p; p < e && static_cast<unsigned>(*p - '0') <= 9; ++p, ++digits, ++decimals)
+            mantissa = mantissa * 10 + static_cast<unsigned>(*p - '0');
+    if (p != e || digits == 0 || digits > 15)
+        return false;
+    const double v = static_cast<double>(mantissa) / kPow10[decimals];
+    value = negative ? -v : v;
+    return true;
+}
+
 // A whole field as a number (C locale): white space around it and a leading "+"
 // allowed, the text ends at the first NUL byte. False when it is not a number.
 bool toDouble(const char *text, int size, double &value);

@@ -16,7 +16,9 @@ class QIODevice;
 // and the result then notes how many were. Refuses a title of more than 31
 // bytes and a names line without 1 to 16 value columns.
 // separator receives the file's separator, which companion files share.
-TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char *separator);
+// The data lines are read in parts side by side, one per core for a large
+// file (parts 0), or in the given number of parts; the document is the same.
+TaskResult readZelmaticCsv(QIODevice &file, ChartData &doc, TaskHost &host, char *separator, int parts = 0);
 
 // The title that marks a sensor value sampling of a dryMate set.
 bool hasSensorTitle(const ChartSetup &setup);
