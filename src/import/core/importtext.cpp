@@ -327,36 +327,30 @@ static int64_t firstReading(const WallTime &t)
     return repeatedReadings(t, first, second) ? first : LocalTime::mktimeSeconds(t);
 }
 
-// Whether the hour of t runs from start to start + 3599 on the local clock, second by second.
-static bool wholeHourFrom(int64_t start, const WallTime &t)
+// The first and the last second of t's hour.
+static void hourEnds(const WallTime &t, WallTime &first, WallTime &last)
 {
-    WallTime first = t;
-    first.minute = 0;
-    first.second = 0;
-    WallTime last = t;
-    last.minute = 59;
-    last.second = 59;
-    return showsWallTime(start, first) && showsWallTime(start + 3599, last);
+    first = last = t;
+    first.minute = first.second = 0;
+    last.minute = last.second = 59;
 }
 
 int64_t LocalTime::toMSecs(const WallTime &t)
 {
     const int64_t key = ((static_cast<int64_t>(t.year) * 100 + t.month) * 100 + t.day) * 100 + t.hour;
-    if (key != m_hourKey && m_hourUniform && wholeHourFrom(m_hourStart + 3600, t)) {
-        // The hour right after a whole one starts where that one ended: two
-        // readings of the clock instead of four conversions each way. (The
-        // second pass of a repeated hour shows the hour before, not this one.)
-        m_hourStart += 3600;
-        m_hourKey = key;
-    } else if (key != m_hourKey) {
-        WallTime first = t;
-        first.minute = 0;
-        first.second = 0;
-        WallTime last = t;
-        last.minute = 59;
-        last.second = 59;
-        m_hourStart = firstReading(first);
-        m_hourUniform = firstReading(last) - m_hourStart == 3599;
+    if (key != m_hourKey) {
+        WallTime first, last;
+        hourEnds(t, first, last);
+        const int64_t next = m_hourStart + 3600;
+        if (m_hourUniform && showsWallTime(next, first) && showsWallTime(next + 3599, last)) {
+            // The hour right after a whole one starts where that one ended: two
+            // readings of the clock instead of four conversions each way. (The
+            // second pass of a repeated hour shows the hour before, not this one.)
+            m_hourStart = next;
+        } else {
+            m_hourStart = firstReading(first);
+            m_hourUniform = firstReading(last) - m_hourStart == 3599;
+        }
         m_hourKey = key;
     }
     int64_t seconds = m_hourUniform ? m_hourStart + t.minute * 60 + t.second : firstReading(t);
