@@ -137,6 +137,8 @@ QString TXChartClass::askProjectName()
 
 TXChartClass::SaveOutcome TXChartClass::saveProject()
 {
+    // An auto-save still writing goes first: never two writers on one file.
+    finishAutoSave();
     const QString previous = m_projectFile;
     // Also catches a name typed without the extension, or in capitals.
     if (!m_projectFile.contains(QLatin1String(".gpx"))) {
@@ -148,7 +150,9 @@ TXChartClass::SaveOutcome TXChartClass::saveProject()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProjectProgress host(this, tr("Saving Project..."), false);
     const QString name = m_projectFile;
+    m_saving = true; // the progress dialog lets the auto-save timer tick
     const TaskResult result = ProjectFile::save(name, *this, host);
+    m_saving = false;
     if (!result.ok())
         GuiTaskHost::show(this, result);
     host.finish();
@@ -179,10 +183,13 @@ bool TXChartClass::s_saveProjectAs()
 
 TaskResult TXChartClass::saveProjectFile(const QString &path, TaskHost &host)
 {
+    finishAutoSave();
     // Like a name chosen in the dialog, the name stays even when writing fails.
     m_projectFile = path;
     const QString name = m_projectFile;
+    m_saving = true;
     const TaskResult result = ProjectFile::save(name, *this, host);
+    m_saving = false;
     if (result.ok())
         projectSaved();
     return result;
