@@ -71,6 +71,12 @@ void TXChartClass::finishAutoSave()
         return;
     }
     setup.saveTime = job->saveTime;
+    // Every rename waits for the auto-save first; should one not, the project
+    // is not marked saved under a name it was not written to.
+    if (m_projectFile != job->path) {
+        emit m_autoSaved(false);
+        return;
+    }
     projectSaved();
     emit m_autoSaved(true);
 }

@@ -1,10 +1,10 @@
 // Open Project, Save Project and Save Project As: the dialogs, messages,
 // progress dialog and signals around the project file reader and writer.
-#include "ui/dialogseam.h"
 #include "core/projectfile.h"
+#include "txchartclass.h"
+#include "ui/dialogseam.h"
 #include "ui/guitaskhost.h"
 #include "ui/progressdialogclass.h"
-#include "txchartclass.h"
 
 #include <QApplication>
 
@@ -72,7 +72,8 @@ QString folderOf(const QString &file)
 
 QString TXChartClass::askProjectFile(QWidget *parent, const QString &dir)
 {
-    return DialogSeam::getOpenFileName(parent, tr("Open Trendolyx Project"), dir, tr("Trendolyx Project (*.gpx)"));
+    return DialogSeam::getOpenFileName(
+        parent, tr("Open Trendolyx Project"), dir, tr("Trendolyx Project (*.gpx)"));
 }
 
 bool TXChartClass::openProject(const QString *file)
@@ -169,6 +170,7 @@ TXChartClass::SaveOutcome TXChartClass::saveProject()
 
 bool TXChartClass::s_saveProjectAs()
 {
+    finishAutoSave(); // reported under the name it was written to
     const QString name = askProjectName();
     if (name.isEmpty())
         return false;

@@ -8,6 +8,7 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <libdeflate.h>
@@ -503,12 +504,48 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     std::vector<Piece> pieces = cutPieces(inner, pieceBytes);
     const int pieceCount = int(pieces.size());
     const int level = options.compress ? kCompressionLevel : 0;
+
+    // A device that can seek back takes each piece as soon as it and those
+    // before it are done, from the caller's thread while the others still
+    // compress; the frame, whose lengths are known only at the end, is put in
+    // its place last. The bytes are the same either way.
+    const bool streaming = !dev.isSequential();
+    const qint64 frameAt = dev.pos();
+    uchar frame[4 + 4 + 2] = {};
+    bool deviceOk
+        = !streaming || dev.write(reinterpret_cast<const char *>(frame), sizeof frame) == sizeof frame;
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[size_t(pieceCount)]);
+    for (int i = 0; i < pieceCount; ++i)
+        done[size_t(i)].store(false, std::memory_order_relaxed);
+    std::atomic<bool> failed { !deviceOk };
+    int written = 0;
+    const auto writeDone = [&] {
+        while (deviceOk && written < pieceCount && done[size_t(written)].load(std::memory_order_acquire)) {
+            Piece &p = pieces[size_t(written)];
+            if (!p.ok)
+                return;
+            deviceOk = dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
+            p.out.reset();
+            ++written;
+        }
+        if (!deviceOk)
+            failed = true;
+    };
+
     std::vector<libdeflate_compressor *> deflaters(size_t(threads), nullptr);
     Workers::run(pieceCount, threads, [&](int i, int worker) {
-        libdeflate_compressor *&deflater = deflaters[size_t(worker)];
-        if (!deflater)
-            deflater = libdeflate_alloc_compressor(level);
-        compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level);
+        // After a failure the rest is not worth compressing.
+        if (!failed.load(std::memory_order_relaxed)) {
+            libdeflate_compressor *&deflater = deflaters[size_t(worker)];
+            if (!deflater)
+                deflater = libdeflate_alloc_compressor(level);
+            compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level);
+            if (!pieces[size_t(i)].ok)
+                failed = true;
+        }
+        done[size_t(i)].store(true, std::memory_order_release);
+        if (streaming && worker == 0)
+            writeDone();
     });
     for (libdeflate_compressor *d : deflaters)
         libdeflate_free_compressor(d);
@@ -523,22 +560,29 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
         streamBytes += p.outBytes;
         adler = adler32_combine(adler, p.adler, z_off_t(p.inBytes));
     }
-    uchar frame[4 + 4 + 2];
     qToBigEndian<quint32>(quint32(4 + streamBytes), frame);
     qToBigEndian<quint32>(quint32(inner.size()), frame + 4);
     frame[8] = 0x78; // deflate with a 32 KiB window
     frame[9] = 0x5e; // the level class of levels 2 to 5, and the header check
     uchar trailer[4];
     qToBigEndian<quint32>(quint32(adler), trailer);
-    if (dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
+    if (!streaming && dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
         return critical(kWriteError);
-    for (Piece &p : pieces) {
-        if (dev.write(p.out.get(), qint64(p.outBytes)) != qint64(p.outBytes))
-            return critical(kWriteError);
+    writeDone();
+    for (; deviceOk && written < pieceCount; ++written) {
+        Piece &p = pieces[size_t(written)];
+        deviceOk = dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
         p.out.reset();
     }
-    if (dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
+    if (!deviceOk || dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
         return critical(kWriteError);
+    if (streaming) {
+        const qint64 end = dev.pos();
+        if (!dev.seek(frameAt)
+            || dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != sizeof frame
+            || !dev.seek(end))
+            return critical(kWriteError);
+    }
     host.progress(255, 255);
     return TaskResult::success();
 }
