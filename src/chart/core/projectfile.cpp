@@ -568,13 +568,8 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     qToBigEndian<quint32>(quint32(adler), trailer);
     if (!streaming && dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
         return critical(kWriteError);
-    writeDone();
-    for (; deviceOk && written < pieceCount; ++written) {
-        Piece &p = pieces[size_t(written)];
-        deviceOk = dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
-        p.out.reset();
-    }
-    if (!deviceOk || dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
+    writeDone(); // every piece is done by now: the rest of them
+    if (!deviceOk || written != pieceCount || dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
         return critical(kWriteError);
     if (streaming) {
         const qint64 end = dev.pos();
