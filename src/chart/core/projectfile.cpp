@@ -13,6 +13,7 @@
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <zlib.h>
 #ifdef Q_OS_LINUX
@@ -385,9 +386,48 @@ struct Piece {
     size_t inBytes = 0;
     std::unique_ptr<uchar[]> joined; // the small blocks between two buffers, copied together
     Buffer out;
+    size_t outCapacity = 0;
     size_t outBytes = 0;
     quint32 adler = 1;
     bool ok = false;
+};
+
+// The output buffers of pieces already written, handed on to pieces still to
+// be compressed: only the first few pieces of a save pay for fresh pages.
+class OutputPool
+{
+public:
+    Buffer take(size_t bytes, size_t &capacity)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+                if (it->capacity >= bytes) {
+                    Buffer buffer = std::move(it->buffer);
+                    capacity = it->capacity;
+                    m_free.erase(it);
+                    return buffer;
+                }
+            }
+        }
+        // Plain memory: most of the room stays untouched.
+        Buffer buffer(static_cast<char *>(std::malloc(bytes)));
+        capacity = buffer ? bytes : 0;
+        return buffer;
+    }
+    void give(Buffer buffer, size_t capacity)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_free.push_back({ std::move(buffer), capacity });
+    }
+
+private:
+    struct Entry {
+        Buffer buffer;
+        size_t capacity;
+    };
+    std::mutex m_lock;
+    std::vector<Entry> m_free;
 };
 
 // The pieces: every buffer of the document in ranges of at most pieceBytes,
@@ -445,6 +485,7 @@ static bool zlibPiece(Piece &piece, bool last, int level)
         return false;
     const size_t room = deflateBound(&z, uLong(piece.inBytes)) + 64;
     piece.out.reset(static_cast<char *>(std::malloc(room)));
+    piece.outCapacity = room;
     bool ok = piece.out != nullptr;
     if (ok) {
         z.next_in = const_cast<Bytef *>(piece.in);
@@ -459,13 +500,13 @@ static bool zlibPiece(Piece &piece, bool last, int level)
     return ok;
 }
 
-static void compressPiece(Piece &piece, bool last, libdeflate_compressor *deflater, int level)
+static void compressPiece(
+    Piece &piece, bool last, libdeflate_compressor *deflater, int level, OutputPool &pool)
 {
     piece.adler = libdeflate_adler32(1, piece.in, piece.inBytes);
     if (deflater) {
         const size_t bound = libdeflate_deflate_compress_bound(deflater, piece.inBytes);
-        // Plain memory: most of the room stays untouched.
-        piece.out.reset(static_cast<char *>(std::malloc(bound + DeflateJoin::kExtraBytes)));
+        piece.out = pool.take(bound + DeflateJoin::kExtraBytes, piece.outCapacity);
         if (!piece.out)
             return;
         auto *out = reinterpret_cast<uint8_t *>(piece.out.get());
@@ -506,9 +547,10 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     const int level = options.compress ? kCompressionLevel : 0;
 
     // A device that can seek back takes each piece as soon as it and those
-    // before it are done, from the caller's thread while the others still
-    // compress; the frame, whose lengths are known only at the end, is put in
-    // its place last. The bytes are the same either way.
+    // before it are done, written by whichever thread finished one (one at a
+    // time, in order) while the others still compress; the frame, whose
+    // lengths are known only at the end, is put in its place last. The bytes
+    // are the same either way.
     const bool streaming = !dev.isSequential();
     const qint64 frameAt = dev.pos();
     uchar frame[4 + 4 + 2] = {};
@@ -518,15 +560,17 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     for (int i = 0; i < pieceCount; ++i)
         done[size_t(i)].store(false, std::memory_order_relaxed);
     std::atomic<bool> failed { !deviceOk };
-    int written = 0;
+    OutputPool pool;
+    std::atomic<int> written { 0 }; // changed under writing
+    std::mutex writing; // the device, deviceOk
     const auto writeDone = [&] {
         while (deviceOk && written < pieceCount && done[size_t(written)].load(std::memory_order_acquire)) {
             Piece &p = pieces[size_t(written)];
             if (!p.ok)
                 return;
             deviceOk = dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
-            p.out.reset();
-            ++written;
+            pool.give(std::move(p.out), p.outCapacity);
+            written.store(written.load(std::memory_order_relaxed) + 1, std::memory_order_release);
         }
         if (!deviceOk)
             failed = true;
@@ -539,13 +583,20 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
             libdeflate_compressor *&deflater = deflaters[size_t(worker)];
             if (!deflater)
                 deflater = libdeflate_alloc_compressor(level);
-            compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level);
+            compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level, pool);
             if (!pieces[size_t(i)].ok)
                 failed = true;
         }
         done[size_t(i)].store(true, std::memory_order_release);
-        if (streaming && worker == 0)
+        // A thread that finds another writing goes on compressing; the writer
+        // looks again after letting go, for a piece done while it held on.
+        while (streaming && writing.try_lock()) {
             writeDone();
+            writing.unlock();
+            const int next = written.load(std::memory_order_acquire);
+            if (next >= pieceCount || failed.load() || !done[size_t(next)].load(std::memory_order_acquire))
+                break;
+        }
     });
     for (libdeflate_compressor *d : deflaters)
         libdeflate_free_compressor(d);

@@ -201,7 +201,7 @@ protected:
     }
 
 private:
-    static constexpr qint64 kFlushBytes = qint64(4) << 20;
+    static constexpr qint64 kFlushBytes = qint64(1) << 20;
     qint64 unflushed = 0;
 };
 
