@@ -130,20 +130,9 @@ namespace
         return true;
     }
 
-    // The fast tables, small enough to stay in the first-level cache, take the
-    // next kFastBits bits: a literal/length entry drops as many whole literal
-    // codes as those bits hold, or one length code with its extra bits, or the
-    // end code; a distance entry drops one distance code with its extra bits.
-    // Codes longer than kFastBits go the slow way, through the full tables.
-    constexpr int kFastBits = 12;
-    enum FastKind : uint16_t { kLiterals = 0, kLength = 1, kEnd = 2, kSlow = 3 };
-    constexpr uint16_t kSlowEntry = uint16_t(kSlow << 6);
-
     struct Tables {
         uint16_t literal[1 << kMaxCodeLength];
         uint16_t distance[1 << kMaxCodeLength];
-        uint16_t fastLiteral[1 << kFastBits];
-        uint16_t fastDistance[1 << kFastBits];
         uint8_t literalExtra[288];
         uint8_t distanceExtra[32];
 
@@ -155,45 +144,6 @@ namespace
                 distanceExtra[s] = s >= 4 && s < 30 ? uint8_t(s / 2 - 1) : 0;
         }
     };
-
-    // The fast tables from the full ones (bits: the full tables' index width).
-    // A code read from the fast index is certain only when it is no longer
-    // than the bits known there: the index's higher bits are zero.
-    void buildFastTables(Tables &t, int literalBits, int distanceBits)
-    {
-        const uint32_t literalMask = (1u << literalBits) - 1;
-        const uint32_t distanceMask = (1u << distanceBits) - 1;
-        for (uint32_t i = 0; i < (1u << kFastBits); ++i) {
-            int used = 0;
-            uint16_t entry = kSlowEntry;
-            for (;;) {
-                const uint16_t e = t.literal[(i >> used) & literalMask];
-                if (e == kInvalid)
-                    break;
-                const int symbol = e >> 6;
-                const int drop = e & 63;
-                if (symbol < 256) {
-                    if (drop > kFastBits - used)
-                        break;
-                    used += drop;
-                    continue;
-                }
-                if (used > 0 || symbol > 285 || drop - t.literalExtra[symbol] > kFastBits)
-                    break;
-                entry = uint16_t((symbol == 256 ? kEnd : kLength) << 6 | drop);
-                break;
-            }
-            if (used > 0)
-                entry = uint16_t(kLiterals << 6 | used);
-            t.fastLiteral[i] = entry;
-
-            const uint16_t d = t.distance[i & distanceMask];
-            t.fastDistance[i]
-                = d != kInvalid && (d >> 6) <= 29 && (d & 63) - t.distanceExtra[d >> 6] <= kFastBits
-                ? uint16_t(d & 63)
-                : kSlowEntry;
-        }
-    }
 
     // Reads the code lengths of a dynamic block into lengths (288 literal/length,
     // then 32 distance codes).
@@ -284,40 +234,15 @@ namespace
                 if (!buildTable(lengths, 288, tables->literalExtra, tables->literal, literalBits)
                     || !buildTable(lengths + 288, 32, tables->distanceExtra, tables->distance, distanceBits))
                     return false;
-                buildFastTables(*tables, literalBits, distanceBits);
                 const uint64_t literalMask = (uint64_t(1) << literalBits) - 1;
                 const uint64_t distanceMask = (uint64_t(1) << distanceBits) - 1;
-                constexpr uint64_t kFastMask = (uint64_t(1) << kFastBits) - 1;
                 // Only the bit lengths matter here: a literal is dropped, a length
-                // drops its extra bits and then a distance with its own. 48 bits
-                // hold the longest length and distance with their extra bits.
+                // drops its extra bits and then a distance with its own.
                 for (;;) {
                     if (in.count() < 48) {
                         in.refill();
                         if (in.overrun())
                             return false;
-                    }
-                    const uint16_t f = tables->fastLiteral[in.peek() & kFastMask];
-                    if (f < (kLength << 6)) {
-                        in.drop(f & 63);
-                        continue;
-                    }
-                    if (f < (kEnd << 6)) {
-                        in.drop(f & 63);
-                        const uint16_t fd = tables->fastDistance[in.peek() & kFastMask];
-                        if (fd != kSlowEntry) {
-                            in.drop(fd & 63);
-                            continue;
-                        }
-                        const uint16_t d = tables->distance[in.peek() & distanceMask];
-                        if (d == kInvalid || (d >> 6) > 29)
-                            return false;
-                        in.drop(d & 63);
-                        continue;
-                    }
-                    if (f < (kSlow << 6)) {
-                        in.drop(f & 63);
-                        break;
                     }
                     const uint16_t e = tables->literal[in.peek() & literalMask];
                     if (e < (256 << 6)) {
