@@ -6,7 +6,9 @@
 // --reference also compresses the full project's content with qCompress at
 // level 9, as the older writer did (close to a minute), for the size comparison.
 // Besides wall times it gives the processor time of the saving process (all
-// threads) and of the opening thread, which a busy machine disturbs less.
+// threads) and of the opening thread, which a busy machine disturbs less, and
+// what an auto-save costs the GUI thread (autosave_gui_ms: taking the snapshot
+// of the full project; the save itself runs on a worker).
 #include "chart/core/projectfile.h"
 #include "chart/core/projectsnapshot.h"
 #include "model/workers.h"
