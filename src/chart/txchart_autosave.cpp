@@ -5,7 +5,7 @@
 #include "ui/guitaskhost.h"
 
 #include <QApplication>
-#include <QPointer>
+#include <system_error>
 #include <thread>
 
 struct TXChartClass::AutoSaveJob {
@@ -44,9 +44,15 @@ void TXChartClass::startAutoSave()
             work->result = work->snapshot->save(work->path, quiet);
             work->saveTime = work->snapshot->setup().saveTime;
             work->snapshot.reset(); // its memory is given back here, not on the GUI thread
-            // Reported on the document's thread; dropped if it is gone by then.
+            // Reported on the document's thread; dropped if the document is
+            // gone by then, or a save has already waited for this job.
             QMetaObject::invokeMethod(
-                self, [self] { self->finishAutoSave(); }, Qt::QueuedConnection);
+                self,
+                [self, work] {
+                    if (self->m_autoSave.get() == work)
+                        self->finishAutoSave();
+                },
+                Qt::QueuedConnection);
         });
     } catch (const std::system_error &) {
         s_saveProject(); // no thread to be had: saved here, as before
