@@ -23,6 +23,7 @@
 #include <algorithm>
 #include <cstdio>
 #include <cstring>
+#include <ctime>
 #include <malloc.h>
 #include <memory>
 #include <sys/resource.h>
@@ -199,15 +200,20 @@ int main(int argc, char **argv)
 
     // Writing the whole sampling back as a Zelmatic CSV, as the export does.
     std::vector<double> csvExport;
+    std::vector<double> csvExportCpu; // all threads, seconds
     const QVector<int> allLines = exportLines(warm->setup);
     for (int r = 0; r < runs; ++r) {
         QFile out(dir.path() + QStringLiteral("/export.csv"));
         out.open(QIODevice::WriteOnly | QIODevice::Truncate);
+        timespec c0 {}, c1 {};
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c0);
         QElapsedTimer timer;
         timer.start();
         writeZelmaticCsv(out, *warm, allLines, INT64_MIN, INT64_MAX, host);
         out.close();
         csvExport.push_back(timer.nsecsElapsed() / 1e9);
+        clock_gettime(CLOCK_PROCESS_CPUTIME_ID, &c1);
+        csvExportCpu.push_back(double(c1.tv_sec - c0.tv_sec) + (c1.tv_nsec - c0.tv_nsec) / 1e9);
     }
 
     // The whole converter process, from start to exit: what a script calling it waits for.
@@ -247,6 +253,7 @@ int main(int argc, char **argv)
     std::printf("peak resident memory:                     %ld MiB\n", usage.ru_maxrss / 1024);
     std::printf("figure csv_export_262144x16 %.3f s\n", median(csvExport));
     std::printf("figure csv_export_ms %.1f ms\n", median(csvExport) * 1e3);
+    std::printf("figure csv_export_cpu_ms %.1f ms\n", median(csvExportCpu) * 1e3);
     std::printf("figure csv_import_fresh_ms %.1f ms\n", median(csv) * 1e3);
     std::printf("figure csv_import_mapped_ms %.1f ms\n", median(csvWarm) * 1e3);
     std::printf("figure binary_import_fresh_ms %.1f ms\n", median(binary) * 1e3);

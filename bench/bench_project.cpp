@@ -6,8 +6,11 @@
 // --reference also compresses the full project's content with qCompress at
 // level 9, as the older writer did (close to a minute), for the size comparison.
 // Besides wall times it gives the processor time of the saving process (all
-// threads) and of the opening thread, which a busy machine disturbs less.
+// threads) and of the opening thread, which a busy machine disturbs less, and
+// what an auto-save costs the GUI thread (autosave_gui_ms: taking the snapshot
+// of the full project; the save itself runs on a worker).
 #include "chart/core/projectfile.h"
+#include "chart/core/projectsnapshot.h"
 #include "model/workers.h"
 
 #include <QCoreApplication>
@@ -146,6 +149,35 @@ void measureThreads(int threads, int runs, const QString &dir, double *wall, dou
     *cpu = median(c);
 }
 
+// What an auto-save costs the GUI thread: taking the snapshot of a full
+// project (the save itself runs on a worker). Wall and thread processor time.
+void measureSnapshot(int runs, double *wall, double *cpu, double *saveWall)
+{
+    ChartData doc;
+    fillDocument(doc, 16);
+    QTemporaryDir dir;
+    FixedAnswerHost host;
+    std::vector<double> w, c, s;
+    for (int r = 0; r < runs; ++r) {
+        const double c0 = cpuMs(CLOCK_THREAD_CPUTIME_ID);
+        QElapsedTimer t;
+        t.start();
+        std::unique_ptr<ProjectFile::Snapshot> snapshot = ProjectFile::Snapshot::take(doc);
+        w.push_back(t.nsecsElapsed() / 1e6);
+        c.push_back(cpuMs(CLOCK_THREAD_CPUTIME_ID) - c0);
+        if (!snapshot)
+            qFatal("no snapshot");
+        t.start();
+        if (!snapshot->save(dir.filePath(QStringLiteral("auto.gpx")), host).ok())
+            qFatal("save failed");
+        s.push_back(t.nsecsElapsed() / 1e6);
+        snapshot.reset();
+    }
+    *wall = median(w);
+    *cpu = median(c);
+    *saveWall = median(s);
+}
+
 } // namespace
 
 int main(int argc, char **argv)
@@ -182,6 +214,11 @@ int main(int argc, char **argv)
     measureThreads(cores, runs, tmp.path(), &wallAll, &cpuAll);
     std::printf("  1 thread %.1f / %.1f, 2 threads %.1f / %.1f, %d threads %.1f / %.1f\n", wall1, cpu1, wall2,
         cpu2, cores, wallAll, cpuAll);
+    double snapWall = 0, snapCpu = 0, snapSave = 0;
+    measureSnapshot(runs, &snapWall, &snapCpu, &snapSave);
+    std::printf("auto-save, 16 lines: snapshot on the GUI thread %.1f ms (processor %.1f ms), "
+                "save of the snapshot on a worker %.1f ms\n",
+        snapWall, snapCpu, snapSave);
     std::printf("figure project_save_ms %.1f ms\n", full.saveNew);
     std::printf("figure project_save_over_ms %.1f ms\n", full.saveOver);
     std::printf("figure project_open_ms %.1f ms\n", full.open);
@@ -190,6 +227,8 @@ int main(int argc, char **argv)
     std::printf("figure project_write_1core_ms %.1f ms\n", wall1);
     std::printf("figure project_write_2cores_ms %.1f ms\n", wall2);
     std::printf("figure project_write_allcores_ms %.1f ms\n", wallAll);
+    std::printf("figure autosave_gui_ms %.1f ms\n", snapWall);
+    std::printf("figure autosave_gui_cpu_ms %.1f ms\n", snapCpu);
     std::printf("figure project_file_bytes %lld bytes\n", static_cast<long long>(full.bytes));
 
     if (reference) {

@@ -15,6 +15,8 @@
 #include <QRandomGenerator>
 #include <QtTest>
 #include <cfloat>
+#include <charconv>
+#include <cmath>
 #include <ctime>
 #include <utility>
 
@@ -184,6 +186,7 @@ private slots:
     void exportTexts();
     void exportWriteFailure();
     void exportThreadsAlike();
+    void exportFieldsExact();
 };
 
 void TestImportCsv::wholeFile()
@@ -940,6 +943,76 @@ void TestImportCsv::exportThreadsAlike()
             QCOMPARE(one.count('\n'), 2 + inside);
         } else {
             QVERIFY2(buffer.data() == one, qPrintable(QStringLiteral("%1 threads").arg(threads)));
+        }
+    }
+}
+
+// Every field is the shortest text that reads back as the value, padded to
+// the line's decimals, and every time the local time, whatever the value's
+// size and however many decimals the line has: checked against the plain
+// formatting for values of every kind over a century of clock changes.
+void TestImportCsv::exportFieldsExact()
+{
+    ChartData doc;
+    const int rows = 12000;
+    QRandomGenerator rng(23);
+    const double special[] = { 0.0, -0.0, 0.1 + 0.2, 1e15, 1125899906842623.0, 1125899906842624.0,
+        -1125899906842625.0, 4.35, 2.675, 1e-7, -1e-7, 5e-324, DBL_MAX, -DBL_MAX, DBL_MIN, 0.5, -0.5, 9.995,
+        99.995, 123456.789, 1.0 / 3, 2.0 / 3, 1e22, 1e23, 7.0, -7.0, M };
+    QList<QList<double>> values;
+    QByteArrayList names;
+    QList<int> decimals;
+    for (int j = 0; j < kLineCount; ++j) {
+        QList<double> v;
+        for (int k = 0; k < rows; ++k) {
+            const int kind = int(rng.bounded(6));
+            const double scale = std::pow(10.0, int(rng.bounded(31)) - 15);
+            v << (kind == 0     ? special[rng.bounded(int(sizeof special / sizeof special[0]))]
+                    : kind == 1 ? (rng.generateDouble() - 0.5) * scale
+                    : kind == 2 ? double(qint64(rng.bounded(2000000)) - 1000000) / std::pow(10.0, j)
+                    : kind == 3
+                    ? double(qint64(rng.bounded(2000000)) - 1000000) / std::pow(10.0, rng.bounded(16))
+                    : kind == 4 ? std::round(rng.generateDouble() * 4000) / 10
+                                : std::nextafter(std::round(rng.generateDouble() * 400) / 100, 1e9));
+        }
+        values << v;
+        names << "L" + QByteArray::number(j);
+        decimals << j;
+    }
+    fillDoc(doc, "Exact", names, values, decimals);
+    // Times from 1970 to 2100 in random steps, through every change of the clocks.
+    qint64 t = 0;
+    for (int k = 0; k < rows; ++k) {
+        t += qint64(rng.bounded(8 * 86400)) * 1000 + qint64(rng.bounded(1000));
+        for (int j = 0; j < kLineCount; ++j)
+            doc.lineData[j]->time[k] = t;
+    }
+    const QList<QByteArray> lines = exported(doc, INT64_MIN, INT64_MAX).split('\n');
+    QCOMPARE(lines.size(), rows + 3);
+    for (int k = 0; k < rows; ++k) {
+        const QList<QByteArray> fields = lines[k + 2].split(';');
+        QCOMPARE(fields.size(), kLineCount + 1);
+        QCOMPARE(QString::fromLatin1(fields[0]),
+            QDateTime::fromMSecsSinceEpoch(doc.lineData[0]->time[k])
+                .toString(QStringLiteral("dd.MM.yyyy hh:mm:ss")));
+        for (int j = 0; j < kLineCount; ++j) {
+            const double v = values[j][k];
+            QByteArray expected;
+            if (!isMissingValue(v)) {
+                char text[512];
+                const auto r = std::to_chars(text, text + sizeof text, v, std::chars_format::fixed);
+                expected = QByteArray(text, int(r.ptr - text));
+                const int dot = expected.indexOf('.');
+                if (dot < 0 && j > 0)
+                    expected += '.';
+                const int have = dot < 0 ? 0 : expected.size() - dot - 1;
+                expected += QByteArray(qMax(0, j - have), '0');
+            }
+            QVERIFY2(fields[j + 1] == expected,
+                qPrintable(QStringLiteral("row %1 line %2: %3 for %4")
+                               .arg(k)
+                               .arg(j)
+                               .arg(QString::fromLatin1(fields[j + 1]), QString::fromLatin1(expected))));
         }
     }
 }

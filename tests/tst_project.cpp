@@ -223,6 +223,7 @@ private slots:
     void roundTrip();
     void piecesReadAnywhere_data();
     void piecesReadAnywhere();
+    void streamedAsWrittenInOrder();
     void joinedStreamsInflate();
     void backupOnOverwrite();
     void nameQuestions_data();
@@ -366,6 +367,49 @@ void TestProject::roundTrip()
     }
     QCOMPARE(opened->dryMateCheck->isHidden(), !dryMate);
     QCOMPARE(opened->dryMateCheck->isChecked(), dryMate);
+}
+
+// A device that can only take bytes in order: the writer keeps every piece
+// until the frame is written first.
+class InOrderDevice : public QIODevice
+{
+public:
+    QByteArray bytes;
+    bool isSequential() const override { return true; }
+
+protected:
+    qint64 readData(char *, qint64) override { return -1; }
+    qint64 writeData(const char *data, qint64 n) override
+    {
+        bytes.append(data, int(n));
+        return n;
+    }
+};
+
+// Pieces written as they are done, the frame filled in at the end, give the
+// bytes of a file written in order.
+void TestProject::streamedAsWrittenInOrder()
+{
+    ChartData doc;
+    fillDocument(doc, 5, 40000, true);
+    FixedAnswerHost host;
+    ProjectFile::WriteOptions options;
+    options.pieces = 24;
+    options.threads = 2;
+    for (int attempt = 0;; ++attempt) {
+        InOrderDevice inOrder;
+        inOrder.open(QIODevice::WriteOnly);
+        QVERIFY(ProjectFile::write(inOrder, doc, host, options).ok());
+        const quint32 first = doc.setup.saveTime;
+        QBuffer streamed;
+        streamed.open(QIODevice::WriteOnly);
+        QVERIFY(ProjectFile::write(streamed, doc, host, options).ok());
+        if (first != doc.setup.saveTime && attempt < 3)
+            continue; // a second passed between the two
+        QCOMPARE(streamed.pos(), qint64(streamed.size()));
+        QCOMPARE(streamed.data(), inOrder.bytes);
+        break;
+    }
 }
 
 // The block of a file written in pieces side by side is one zlib stream that

@@ -3,6 +3,8 @@
 #include "app/aboutdialogclass.h"
 #include "app/startscreenclass.h"
 #include "app/trendolyxclass.h"
+#include "chart/core/projectfile.h"
+#include "chart/core/safefile.h"
 #include "chart/txchartclass.h"
 #include "dialogs/settingsdialogclass.h"
 #include "testsupport.h"
@@ -22,6 +24,11 @@
 #include <QTimer>
 #include <QToolBar>
 #include <QtTest>
+#include <atomic>
+#include <cerrno>
+#include <cstring>
+#include <future>
+#include <thread>
 
 namespace
 {
@@ -76,6 +83,74 @@ struct LanguageChanges : QObject {
     }
 };
 
+// A window showing a saved project: the demo (a dryMate project) or lines of
+// which some are shorter than others and one is empty.
+QString openSavedProject(TrendolyxClass &w, ScriptedDialogs &dialogs, const QString &dir, bool demo)
+{
+    const QString path = dir + QStringLiteral("/cellar.gpx");
+    if (demo) {
+        if (!QFile::copy(qEnvironmentVariable("TX_SOURCE_DIR") + QStringLiteral("/examples/demo.gpx"), path))
+            return QString();
+        QString name = path;
+        w.s_openProject(&name);
+    } else {
+        w.s_newProject(true);
+        TXChartClass *doc = w.document();
+        fillMinuteLines(*doc, 4, 3000, 1700000000000LL, QStringLiteral("°C"), 1);
+        doc->lineData[1]->count = 1000;
+        std::memset(doc->lineData[1]->time + 1000, 0, 2000 * sizeof(qint64));
+        std::memset(doc->lineData[1]->value + 1000, 0, 2000 * sizeof(double));
+        doc->lineData[3]->count = 0;
+        std::memset(doc->lineData[3], 0, sizeof(LineData));
+        doc->activateLines();
+        dialogs.script.fileNames << path;
+        w.form()->actionSave->trigger();
+    }
+    return w.document() && !w.isWindowModified() ? path : QString();
+}
+
+// Ticks the auto-save through 15 minutes of changes with the pointer on the chart.
+void startAutoSave(TrendolyxClass &w)
+{
+    w.s_projectChanged();
+    w.document()->setAttribute(Qt::WA_UnderMouse, true);
+    for (int i = 0; i < 90; ++i)
+        w.s_doAutoSave();
+}
+
+// Holds the worker's save at its first sync until released.
+struct SyncGate {
+    std::promise<void> gate;
+    std::shared_future<void> open = gate.get_future().share();
+    std::atomic<bool> reached { false };
+    SyncGate()
+    {
+        SafeFile::setFaultHook([this](SafeFile::Step step, const QString &) {
+            if (step == SafeFile::Step::Sync) {
+                reached = true;
+                open.wait();
+            }
+            return 0;
+        });
+    }
+    ~SyncGate() { SafeFile::setFaultHook(nullptr); }
+    void release() { gate.set_value(); }
+};
+
+quint32 savedTime(const QString &path)
+{
+    ChartData data;
+    FixedAnswerHost host;
+    return ProjectFile::load(path, data, host).ok() ? data.setup.saveTime : 0;
+}
+
+QString savedTitle(const QString &path)
+{
+    ChartData data;
+    FixedAnswerHost host;
+    return ProjectFile::load(path, data, host).ok() ? fieldText(data.setup.title, 128) : QString();
+}
+
 } // namespace
 
 class TestSettings : public QObject
@@ -96,6 +171,13 @@ private slots:
     void autoSaveNeverWritesAnImport_data();
     void autoSaveNeverWritesAnImport();
     void autoSaveWaitsForThePointer();
+    void autoSaveWritesWhatSaveWrites_data();
+    void autoSaveWritesWhatSaveWrites();
+    void editDuringAutoSave_data();
+    void editDuringAutoSave();
+    void autoSaveFailureReportsAsSave();
+    void closeDuringAutoSave_data();
+    void closeDuringAutoSave();
     void switchLanguage();
     void switchWithProject();
     void startScreenPosition_data();
@@ -377,10 +459,158 @@ void TestSettings::autoSaveWaitsForThePointer()
     QCOMPARE(w.windowTitle(), projectTitle(path));
     doc->setAttribute(Qt::WA_UnderMouse, true);
     w.s_doAutoSave();
+    QTRY_VERIFY(!doc->autoSaveRunning());
     QVERIFY(QFile::exists(path));
     QVERIFY(!w.isWindowModified());
     QCOMPARE(w.autoSaveCount(), 0);
     QCOMPARE(dialogs.script.shown.size(), 1); // only the name of the first save
+}
+
+void TestSettings::autoSaveWritesWhatSaveWrites_data()
+{
+    QTest::addColumn<bool>("demo");
+    QTest::newRow("dryMate project") << true;
+    QTest::newRow("lines of different lengths, one empty") << false;
+}
+
+void TestSettings::autoSaveWritesWhatSaveWrites()
+{
+    QFETCH(bool, demo);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    const QString path = openSavedProject(w, dialogs, dir, demo);
+    QVERIFY(!path.isEmpty());
+    TXChartClass *doc = w.document();
+    // Both saves must fall into the same second to carry the same saveTime.
+    for (int attempt = 0;; ++attempt) {
+        startAutoSave(w);
+        QVERIFY(doc->autoSaveRunning());
+        QTRY_VERIFY(!doc->autoSaveRunning());
+        QVERIFY(!w.isWindowModified());
+        QCOMPARE(w.autoSaveCount(), 0);
+        const QByteArray automatic = readAll(path);
+        w.form()->actionSave->trigger();
+        const QByteArray manual = readAll(path);
+        QVERIFY(!manual.isEmpty());
+        QCOMPARE(readAll(ProjectFile::backupName(path)), automatic);
+        if (automatic == manual)
+            break;
+        QVERIFY2(attempt < 3 && savedTime(path) != savedTime(ProjectFile::backupName(path)),
+            "the auto-save wrote other bytes than Save Project");
+    }
+    QCOMPARE(dialogs.script.shown.size(), demo ? 0 : 1); // the name of the first save
+}
+
+void TestSettings::editDuringAutoSave_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("edited while saving: still modified") << true;
+    QTest::newRow("untouched: saved") << false;
+}
+
+void TestSettings::editDuringAutoSave()
+{
+    QFETCH(bool, edit);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    const QString path = openSavedProject(w, dialogs, dir, false);
+    QVERIFY(!path.isEmpty());
+    TXChartClass *doc = w.document();
+    setFieldText(doc->setup.title, 128, QStringLiteral("Before"));
+    {
+        SyncGate gate;
+        startAutoSave(w);
+        QTRY_VERIFY(gate.reached);
+        if (edit) {
+            // The file gets the snapshot, the document keeps the edit.
+            setFieldText(doc->setup.title, 128, QStringLiteral("After"));
+            doc->s_projectChanged();
+        }
+        gate.release();
+        QTRY_VERIFY(!doc->autoSaveRunning());
+    }
+    QCOMPARE(savedTitle(path), QStringLiteral("Before"));
+    QCOMPARE(w.isWindowModified(), edit);
+    QCOMPARE(w.windowTitle(), projectTitle(path));
+    QCOMPARE(fieldText(doc->setup.title, 128), edit ? QStringLiteral("After") : QStringLiteral("Before"));
+    QCOMPARE(dialogs.script.shown.size(), 1); // the name of the first save, no message
+}
+
+void TestSettings::autoSaveFailureReportsAsSave()
+{
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    const QString path = openSavedProject(w, dialogs, dir, true);
+    QVERIFY(!path.isEmpty());
+    const QByteArray before = readAll(path);
+    TXChartClass *doc = w.document();
+    SafeFile::setFaultHook(
+        [](SafeFile::Step step, const QString &) { return step == SafeFile::Step::Write ? ENOSPC : 0; });
+    startAutoSave(w);
+    QTRY_VERIFY(!doc->autoSaveRunning());
+    QCOMPARE(dialogs.script.shown.size(), 1);
+    w.form()->actionSave->trigger(); // the same failure, saved by hand
+    SafeFile::setFaultHook(nullptr);
+    QCOMPARE(dialogs.script.shown.size(), 2);
+    const DialogSeam::Shown automatic = dialogs.script.shown.at(0);
+    const DialogSeam::Shown manual = dialogs.script.shown.at(1);
+    QCOMPARE(automatic.kind, DialogSeam::Shown::Critical);
+    QCOMPARE(automatic.text, QStringLiteral("Error while writing file!"));
+    QCOMPARE(automatic.kind, manual.kind);
+    QCOMPARE(automatic.title, manual.title);
+    QCOMPARE(automatic.text, manual.text);
+    QVERIFY(w.isWindowModified());
+    QCOMPARE(w.autoSaveCount(), 0); // the next attempt follows 15 minutes later
+    QCOMPARE(readAll(path), before);
+}
+
+void TestSettings::closeDuringAutoSave_data()
+{
+    QTest::addColumn<bool>("edit");
+    QTest::newRow("nothing changed since: closes without a question") << false;
+    QTest::newRow("edited since: asks, and Yes saves the edit") << true;
+}
+
+void TestSettings::closeDuringAutoSave()
+{
+    QFETCH(bool, edit);
+    QTemporaryDir tmp;
+    const QString dir = tmp.path();
+    TrendolyxClass w(&dir);
+    ScriptedDialogs dialogs;
+    const QString path = openSavedProject(w, dialogs, dir, false);
+    QVERIFY(!path.isEmpty());
+    dialogs.script.shown.clear();
+    TXChartClass *doc = w.document();
+    setFieldText(doc->setup.title, 128, QStringLiteral("Snapshot"));
+    SyncGate gate;
+    startAutoSave(w);
+    QTRY_VERIFY(gate.reached);
+    if (edit) {
+        setFieldText(doc->setup.title, 128, QStringLiteral("Edited"));
+        doc->s_projectChanged();
+        dialogs.script.answers << QMessageBox::Yes;
+    }
+    // The worker is held until well after the close has begun to wait for it.
+    std::thread release([&gate] {
+        std::this_thread::sleep_for(std::chrono::milliseconds(300));
+        gate.release();
+    });
+    QVERIFY(w.close());
+    release.join();
+    QVERIFY(!w.document());
+    QCOMPARE(dialogs.texts(),
+        edit ? QStringList { QStringLiteral("Save changes before closing the project?") } : QStringList());
+    QCOMPARE(savedTitle(path), edit ? QStringLiteral("Edited") : QStringLiteral("Snapshot"));
+    QDir folder(dir);
+    QCOMPARE(
+        folder.entryList(QDir::Files | QDir::Hidden).filter(QStringLiteral(".trendolyx-")), QStringList());
 }
 
 void TestSettings::switchLanguage()

@@ -203,9 +203,20 @@ void TrendolyxClass::s_doAutoSave()
     // any other name (KELLER.GPX from a memory card) saving would ask for a
     // name, which a timer must never do. The document's file name is asked
     // rather than the title, which a language switch resets.
-    if (chart->projectFile().contains(QLatin1String(".gpx")))
-        chart->s_saveProject();
+    // The save runs on a worker with a snapshot of the document; its outcome
+    // comes back through autoSaved().
+    if (chart->projectFile().contains(QLatin1String(".gpx")) && !chart->autoSaveRunning()) {
+        autoSaveEdits = editCount;
+        chart->startAutoSave();
+    }
     autoSaveTicks = 0;
+}
+
+void TrendolyxClass::autoSaved(bool saved)
+{
+    // The file holds the snapshot; an edit made since keeps the project modified.
+    if (saved && editCount != autoSaveEdits)
+        setWindowModified(true);
 }
 
 void TrendolyxClass::s_deutsch()

@@ -226,6 +226,7 @@ void TrendolyxClass::connectDocument()
     connect(ui->buttonData, &QPushButton::clicked, chart, &TXChartClass::s_chooseData);
     connect(chart, &TXChartClass::m_projectFileChanged, this, &TrendolyxClass::s_projectFileChanged);
     connect(chart, &TXChartClass::m_projectChanged, this, &TrendolyxClass::s_projectChanged);
+    connect(chart, &TXChartClass::m_autoSaved, this, &TrendolyxClass::autoSaved);
     connect(chart, &TXChartClass::m_showHelp, this, &TrendolyxClass::s_help);
     dailyDocumentChanged();
 }
@@ -256,6 +257,9 @@ bool TrendolyxClass::s_closeProject()
 
 bool TrendolyxClass::mayCloseProject()
 {
+    // A running auto-save ends first; it may leave nothing to ask.
+    if (chart)
+        chart->finishAutoSave();
     if (!chart || !isWindowModified())
         return true;
     const auto answer = DialogSeam::question(this, tr("Save Project"), tr("Save changes before closing the project?"),
@@ -302,7 +306,11 @@ void TrendolyxClass::s_projectFileChanged(QString *file, QString *dir)
         projectDir = *dir;
 }
 
-void TrendolyxClass::s_projectChanged() { setWindowModified(true); }
+void TrendolyxClass::s_projectChanged()
+{
+    ++editCount;
+    setWindowModified(true);
+}
 
 void TrendolyxClass::showTitle(Title kind, const QString &file)
 {

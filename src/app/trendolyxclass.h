@@ -206,6 +206,10 @@ private:
     QByteArray helpState;
     QTimer *autoSaveTimer = nullptr;
     int autoSaveTicks = 0;
+    // Edits counted, so that an auto-save finishing after an edit leaves the project modified.
+    quint64 editCount = 0;
+    quint64 autoSaveEdits = 0; // editCount when the running auto-save took its snapshot
+    void autoSaved(bool saved);
     WebUpdateClass *webUpdate = nullptr;
     UpdateSettings updateSettings;
     TXChartClass *chart = nullptr;

@@ -1,10 +1,10 @@
 // Open Project, Save Project and Save Project As: the dialogs, messages,
 // progress dialog and signals around the project file reader and writer.
-#include "ui/dialogseam.h"
 #include "core/projectfile.h"
+#include "txchartclass.h"
+#include "ui/dialogseam.h"
 #include "ui/guitaskhost.h"
 #include "ui/progressdialogclass.h"
-#include "txchartclass.h"
 
 #include <QApplication>
 
@@ -72,7 +72,8 @@ QString folderOf(const QString &file)
 
 QString TXChartClass::askProjectFile(QWidget *parent, const QString &dir)
 {
-    return DialogSeam::getOpenFileName(parent, tr("Open Trendolyx Project"), dir, tr("Trendolyx Project (*.gpx)"));
+    return DialogSeam::getOpenFileName(
+        parent, tr("Open Trendolyx Project"), dir, tr("Trendolyx Project (*.gpx)"));
 }
 
 bool TXChartClass::openProject(const QString *file)
@@ -137,6 +138,8 @@ QString TXChartClass::askProjectName()
 
 TXChartClass::SaveOutcome TXChartClass::saveProject()
 {
+    // An auto-save still writing goes first: never two writers on one file.
+    finishAutoSave();
     const QString previous = m_projectFile;
     // Also catches a name typed without the extension, or in capitals.
     if (!m_projectFile.contains(QLatin1String(".gpx"))) {
@@ -148,7 +151,9 @@ TXChartClass::SaveOutcome TXChartClass::saveProject()
     QApplication::setOverrideCursor(Qt::WaitCursor);
     ProjectProgress host(this, tr("Saving Project..."), false);
     const QString name = m_projectFile;
+    m_saving = true; // the progress dialog lets the auto-save timer tick
     const TaskResult result = ProjectFile::save(name, *this, host);
+    m_saving = false;
     if (!result.ok())
         GuiTaskHost::show(this, result);
     host.finish();
@@ -165,6 +170,7 @@ TXChartClass::SaveOutcome TXChartClass::saveProject()
 
 bool TXChartClass::s_saveProjectAs()
 {
+    finishAutoSave(); // reported under the name it was written to
     const QString name = askProjectName();
     if (name.isEmpty())
         return false;
@@ -179,10 +185,13 @@ bool TXChartClass::s_saveProjectAs()
 
 TaskResult TXChartClass::saveProjectFile(const QString &path, TaskHost &host)
 {
+    finishAutoSave();
     // Like a name chosen in the dialog, the name stays even when writing fails.
     m_projectFile = path;
     const QString name = m_projectFile;
+    m_saving = true;
     const TaskResult result = ProjectFile::save(name, *this, host);
+    m_saving = false;
     if (result.ok())
         projectSaved();
     return result;

@@ -67,6 +67,7 @@ void TXChartClass::placeSetupWidgets(QGridLayout *grid)
 
 TXChartClass::~TXChartClass()
 {
+    m_autoSave.reset(); // waits for a file being written
     for (int i = 0; i < kLineCount; ++i) {
         delete lineCheck[i];
         delete lineSetup[i];

@@ -20,6 +20,7 @@
 #include <QString>
 #include <QtCharts/QChartView>
 #include <QtCharts/QLineSeries>
+#include <memory>
 
 class QCheckBox;
 class QToolButton;
@@ -120,6 +121,31 @@ public:
     // cancelled (nothing written). On failure the previous name is kept.
     enum class SaveOutcome { Saved, Cancelled, Failed };
     SaveOutcome saveProject();
+
+    // --- auto-save (txchart_autosave.cpp) ---
+    // Saves the document to its project file on a worker thread: this thread
+    // takes a snapshot, the worker writes it as "Save Project" would. One
+    // writer at a time: nothing starts while a save runs, and every save, open
+    // and close waits for a running auto-save first (finishAutoSave). Without
+    // the memory for a snapshot the project is saved here, as before.
+    void startAutoSave();
+    bool autoSaveRunning() const { return m_autoSave != nullptr; }
+    // Waits for a running auto-save and reports its outcome now: a failure
+    // shows its message, a success marks the project saved (m_projectFileChanged);
+    // m_autoSaved follows either way.
+    void finishAutoSave();
+
+signals:
+    // An auto-save on the worker has ended; saved: the file holds the snapshot.
+    void m_autoSaved(bool saved);
+
+private:
+    struct AutoSaveJob;
+    struct AutoSaveJobDeleter {
+        void operator()(AutoSaveJob *job) const;
+    };
+    std::unique_ptr<AutoSaveJob, AutoSaveJobDeleter> m_autoSave;
+    bool m_saving = false; // a save on this thread is running
 
 private:
     QString askProjectName(); // the save dialog; empty when cancelled

@@ -8,10 +8,12 @@
 #include <QFile>
 #include <QFileInfo>
 #include <QtEndian>
+#include <atomic>
 #include <cstdio>
 #include <cstring>
 #include <libdeflate.h>
 #include <memory>
+#include <mutex>
 #include <vector>
 #include <zlib.h>
 #ifdef Q_OS_LINUX
@@ -384,9 +386,48 @@ struct Piece {
     size_t inBytes = 0;
     std::unique_ptr<uchar[]> joined; // the small blocks between two buffers, copied together
     Buffer out;
+    size_t outCapacity = 0;
     size_t outBytes = 0;
     quint32 adler = 1;
     bool ok = false;
+};
+
+// The output buffers of pieces already written, handed on to pieces still to
+// be compressed: only the first few pieces of a save pay for fresh pages.
+class OutputPool
+{
+public:
+    Buffer take(size_t bytes, size_t &capacity)
+    {
+        {
+            const std::lock_guard<std::mutex> lock(m_lock);
+            for (auto it = m_free.begin(); it != m_free.end(); ++it) {
+                if (it->capacity >= bytes) {
+                    Buffer buffer = std::move(it->buffer);
+                    capacity = it->capacity;
+                    m_free.erase(it);
+                    return buffer;
+                }
+            }
+        }
+        // Plain memory: most of the room stays untouched.
+        Buffer buffer(static_cast<char *>(std::malloc(bytes)));
+        capacity = buffer ? bytes : 0;
+        return buffer;
+    }
+    void give(Buffer buffer, size_t capacity)
+    {
+        const std::lock_guard<std::mutex> lock(m_lock);
+        m_free.push_back({ std::move(buffer), capacity });
+    }
+
+private:
+    struct Entry {
+        Buffer buffer;
+        size_t capacity;
+    };
+    std::mutex m_lock;
+    std::vector<Entry> m_free;
 };
 
 // The pieces: every buffer of the document in ranges of at most pieceBytes,
@@ -444,6 +485,7 @@ static bool zlibPiece(Piece &piece, bool last, int level)
         return false;
     const size_t room = deflateBound(&z, uLong(piece.inBytes)) + 64;
     piece.out.reset(static_cast<char *>(std::malloc(room)));
+    piece.outCapacity = room;
     bool ok = piece.out != nullptr;
     if (ok) {
         z.next_in = const_cast<Bytef *>(piece.in);
@@ -458,13 +500,13 @@ static bool zlibPiece(Piece &piece, bool last, int level)
     return ok;
 }
 
-static void compressPiece(Piece &piece, bool last, libdeflate_compressor *deflater, int level)
+static void compressPiece(
+    Piece &piece, bool last, libdeflate_compressor *deflater, int level, OutputPool &pool)
 {
     piece.adler = libdeflate_adler32(1, piece.in, piece.inBytes);
     if (deflater) {
         const size_t bound = libdeflate_deflate_compress_bound(deflater, piece.inBytes);
-        // Plain memory: most of the room stays untouched.
-        piece.out.reset(static_cast<char *>(std::malloc(bound + DeflateJoin::kExtraBytes)));
+        piece.out = pool.take(bound + DeflateJoin::kExtraBytes, piece.outCapacity);
         if (!piece.out)
             return;
         auto *out = reinterpret_cast<uint8_t *>(piece.out.get());
@@ -503,12 +545,58 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     std::vector<Piece> pieces = cutPieces(inner, pieceBytes);
     const int pieceCount = int(pieces.size());
     const int level = options.compress ? kCompressionLevel : 0;
+
+    // A device that can seek back takes each piece as soon as it and those
+    // before it are done, written by whichever thread finished one (one at a
+    // time, in order) while the others still compress; the frame, whose
+    // lengths are known only at the end, is put in its place last. The bytes
+    // are the same either way.
+    const bool streaming = !dev.isSequential();
+    const qint64 frameAt = dev.pos();
+    uchar frame[4 + 4 + 2] = {};
+    bool deviceOk
+        = !streaming || dev.write(reinterpret_cast<const char *>(frame), sizeof frame) == sizeof frame;
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[size_t(pieceCount)]);
+    for (int i = 0; i < pieceCount; ++i)
+        done[size_t(i)].store(false, std::memory_order_relaxed);
+    std::atomic<bool> failed { !deviceOk };
+    OutputPool pool;
+    std::atomic<int> written { 0 }; // changed under writing
+    std::mutex writing; // the device, deviceOk
+    const auto writeDone = [&] {
+        while (deviceOk && written < pieceCount && done[size_t(written)].load(std::memory_order_acquire)) {
+            Piece &p = pieces[size_t(written)];
+            if (!p.ok)
+                return;
+            deviceOk = dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
+            pool.give(std::move(p.out), p.outCapacity);
+            written.store(written.load(std::memory_order_relaxed) + 1, std::memory_order_release);
+        }
+        if (!deviceOk)
+            failed = true;
+    };
+
     std::vector<libdeflate_compressor *> deflaters(size_t(threads), nullptr);
     Workers::run(pieceCount, threads, [&](int i, int worker) {
-        libdeflate_compressor *&deflater = deflaters[size_t(worker)];
-        if (!deflater)
-            deflater = libdeflate_alloc_compressor(level);
-        compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level);
+        // After a failure the rest is not worth compressing.
+        if (!failed.load(std::memory_order_relaxed)) {
+            libdeflate_compressor *&deflater = deflaters[size_t(worker)];
+            if (!deflater)
+                deflater = libdeflate_alloc_compressor(level);
+            compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level, pool);
+            if (!pieces[size_t(i)].ok)
+                failed = true;
+        }
+        done[size_t(i)].store(true, std::memory_order_release);
+        // A thread that finds another writing goes on compressing; the writer
+        // looks again after letting go, for a piece done while it held on.
+        while (streaming && writing.try_lock()) {
+            writeDone();
+            writing.unlock();
+            const int next = written.load(std::memory_order_acquire);
+            if (next >= pieceCount || failed.load() || !done[size_t(next)].load(std::memory_order_acquire))
+                break;
+        }
     });
     for (libdeflate_compressor *d : deflaters)
         libdeflate_free_compressor(d);
@@ -523,22 +611,24 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
         streamBytes += p.outBytes;
         adler = adler32_combine(adler, p.adler, z_off_t(p.inBytes));
     }
-    uchar frame[4 + 4 + 2];
     qToBigEndian<quint32>(quint32(4 + streamBytes), frame);
     qToBigEndian<quint32>(quint32(inner.size()), frame + 4);
     frame[8] = 0x78; // deflate with a 32 KiB window
     frame[9] = 0x5e; // the level class of levels 2 to 5, and the header check
     uchar trailer[4];
     qToBigEndian<quint32>(quint32(adler), trailer);
-    if (dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
+    if (!streaming && dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
         return critical(kWriteError);
-    for (Piece &p : pieces) {
-        if (dev.write(p.out.get(), qint64(p.outBytes)) != qint64(p.outBytes))
+    writeDone(); // every piece is done by now: the rest of them
+    if (!deviceOk || written != pieceCount || dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
+        return critical(kWriteError);
+    if (streaming) {
+        const qint64 end = dev.pos();
+        if (!dev.seek(frameAt)
+            || dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != sizeof frame
+            || !dev.seek(end))
             return critical(kWriteError);
-        p.out.reset();
     }
-    if (dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
-        return critical(kWriteError);
     host.progress(255, 255);
     return TaskResult::success();
 }

@@ -159,7 +159,12 @@ public:
     QString name;
     bool failed = false;
 
-    bool isSequential() const override { return true; }
+    // Seekable, so that a writer can fill in a length it knows only at the end.
+    bool isSequential() const override { return false; }
+    bool seek(qint64 pos) override
+    {
+        return !failed && ::lseek(fd, off_t(pos), SEEK_SET) == off_t(pos) && QIODevice::seek(pos);
+    }
 
 protected:
     qint64 readData(char *, qint64) override { return -1; }
@@ -183,8 +188,21 @@ protected:
             }
             done += n;
         }
+#ifdef Q_OS_LINUX
+        // The disk starts on what is written while the rest is still being
+        // made, so that the sync at the end has little left to wait for.
+        unflushed += len;
+        if (unflushed >= kFlushBytes) {
+            (void)::sync_file_range(fd, 0, 0, SYNC_FILE_RANGE_WRITE);
+            unflushed = 0;
+        }
+#endif
         return len;
     }
+
+private:
+    static constexpr qint64 kFlushBytes = qint64(1) << 20;
+    qint64 unflushed = 0;
 };
 
 class Replace::Private

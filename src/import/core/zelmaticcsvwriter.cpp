@@ -6,10 +6,12 @@
 #include <QCoreApplication>
 #include <QDateTime>
 #include <QIODevice>
+#include <atomic>
 #include <charconv>
 #include <cmath>
 #include <cstring>
 #include <memory>
+#include <mutex>
 #include <vector>
 
 QVector<int> exportLines(const ChartSetup &setup)
@@ -68,13 +70,24 @@ private:
     bool m_ok = true;
 };
 
-// Local wall time in ms for UTC ms. The offset is looked up once per hour of
-// UTC, and per sample only inside an hour in which it changes.
+// Local wall time in ms for UTC ms. The offset is looked up once per day of
+// UTC (each lookup asks the system's time zone, which is slow and may stat its
+// file), per hour only inside a day in which it changes, and per sample only
+// inside such an hour.
 class WallClock
 {
 public:
     int64_t wallMs(int64_t t)
     {
+        const int64_t day = t >= 0 ? t / 86400000 : (t - 86399999) / 86400000;
+        if (day != m_day) {
+            m_day = day;
+            const int64_t a = offsetMs(day * 86400000), b = offsetMs(day * 86400000 + 86399999);
+            m_dayUniform = a == b;
+            m_dayOffset = a;
+        }
+        if (m_dayUniform)
+            return t + m_dayOffset;
         const int64_t hour = t >= 0 ? t / 3600000 : (t - 3599999) / 3600000;
         if (hour != m_hour) {
             m_hour = hour;
@@ -91,6 +104,9 @@ private:
         return int64_t(QDateTime::fromMSecsSinceEpoch(t).offsetFromUtc()) * 1000;
     }
 
+    int64_t m_day = INT64_MIN;
+    bool m_dayUniform = false;
+    int64_t m_dayOffset = 0;
     int64_t m_hour = INT64_MIN;
     bool m_uniform = false;
     int64_t m_offset = 0;
@@ -170,6 +186,47 @@ void removeControlBytes(QByteArray &text)
     text = kept;
 }
 
+constexpr double kPowersOf10[kMaxDecimals + 1]
+    = { 1e0, 1e1, 1e2, 1e3, 1e4, 1e5, 1e6, 1e7, 1e8, 1e9, 1e10, 1e11, 1e12, 1e13, 1e14, 1e15 };
+
+// The text of v with exactly `decimals` decimals, when that text reads back as
+// v; null otherwise (and for -0, which keeps its sign the long way). Below
+// 2^50 scaled, the double's spacing is under a quarter of the last decimal,
+// so no other text of so many decimals reads back as v: this one is then the
+// shortest round-trip text padded to the decimals, digit for digit, at a
+// fraction of its cost. Division by an exact power of ten rounds correctly,
+// as reading the text does.
+char *exactDecimals(char *p, double v, int decimals)
+{
+    const double scaled = v * kPowersOf10[decimals];
+    if (!(std::fabs(scaled) < 1125899906842624.0)) // 2^50; also NaN and infinity
+        return nullptr;
+    // Any rounding will do: the check below accepts only the right one.
+    const int64_t m = static_cast<int64_t>(scaled >= 0 ? scaled + 0.5 : scaled - 0.5);
+    if (double(m) / kPowersOf10[decimals] != v || (m == 0 && std::signbit(v)))
+        return nullptr;
+    // Digits from the right into a scratch area, then one copy of fixed size
+    // (the row buffer has room for it) instead of one of the exact length.
+    char scratch[64];
+    char *const end = scratch + 32;
+    char *q = end;
+    uint64_t u = m < 0 ? uint64_t(0) - uint64_t(m) : uint64_t(m);
+    for (int k = 0; k < decimals; ++k) {
+        *--q = char('0' + u % 10);
+        u /= 10;
+    }
+    if (decimals > 0)
+        *--q = '.';
+    do {
+        *--q = char('0' + u % 10);
+        u /= 10;
+    } while (u != 0);
+    if (m < 0)
+        *--q = '-';
+    std::memcpy(p, q, 32);
+    return p + (end - q);
+}
+
 // Text of a chunk of rows; kept from chunk to chunk, never cleared.
 struct RowText {
     std::unique_ptr<char[]> data;
@@ -198,6 +255,9 @@ void formatRows(const ChartData &doc, const QVector<int> &lines, int64_t beginMs
     const LineData &rows = *doc.lineData[0];
     out.used = 0;
     WallClock clock;
+    int decimalsOf[kLineCount];
+    for (int i : lines)
+        decimalsOf[i] = qBound(0, int(s.lineDecimals[i]), kMaxDecimals);
     for (int k = from; k < to; ++k) {
         const int64_t t = rows.time[k];
         if (t < beginMs || t > endMs)
@@ -214,6 +274,11 @@ void formatRows(const ChartData &doc, const QVector<int> &lines, int64_t beginMs
             const double v = line.value[k];
             if (k >= line.count || isMissingValue(v))
                 continue;
+            const int decimals = decimalsOf[i];
+            if (char *end = exactDecimals(p, v, decimals)) {
+                p = end;
+                continue;
+            }
             // The shortest text that reads back as the same number, never in
             // exponent form, and with at least the line's decimals: the first
             // row gives the line its decimals again on import.
@@ -223,7 +288,6 @@ void formatRows(const ChartData &doc, const QVector<int> &lines, int64_t beginMs
             char *end = r.ptr;
             const auto *dot = static_cast<const char *>(std::memchr(p, '.', size_t(end - p)));
             int have = dot ? static_cast<int>(end - dot - 1) : 0;
-            const int decimals = qBound(0, int(s.lineDecimals[i]), kMaxDecimals);
             if (std::isfinite(v) && have < decimals) {
                 if (!dot)
                     *end++ = '.';
@@ -286,24 +350,66 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
     }
     out->byte('\n');
 
-    // Rows are formatted side by side in chunks, each into its own buffer, and
-    // written in order: the file is the same as one thread would write.
+    if (!out->flush())
+        return TaskResult::critical(QCoreApplication::translate("TXChartClass", "Error while writing file!"),
+            ImportRecord::errorTitle());
+
+    // Rows are formatted side by side in chunks, each into a buffer of its own,
+    // and written in order by the caller's thread as soon as a chunk and those
+    // before it are done, while the other threads format on: the file is the
+    // same as one thread would write. Buffers go back to a pool once written,
+    // so that only the first few chunks pay for fresh memory.
     const int count = qBound(0, doc.lineData[0]->count, kMaxSamples);
     if (threads <= 0)
         threads = Workers::count();
     const int chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
-    std::vector<RowText> text(static_cast<size_t>(threads));
-    for (int first = 0; first < chunks; first += threads) {
-        const int round = qMin(threads, chunks - first);
-        Workers::run(round, threads, [&](int i, int) {
-            const int from = (first + i) * kRowsPerChunk;
-            formatRows(doc, lines, beginMs, endMs, from, qMin(count, from + kRowsPerChunk), text[size_t(i)]);
-        });
-        for (int i = 0; i < round; ++i)
-            out->bytes(text[size_t(i)].data.get(), static_cast<int>(text[size_t(i)].used));
-        host.progress(qMin(254, int(qint64(first + round) * kRowsPerChunk * 255 / qMax(count, 1))), 0);
-    }
-    if (!out->flush())
+    std::vector<std::unique_ptr<RowText>> pool;
+    std::mutex poolLock;
+    std::vector<RowText *> text(static_cast<size_t>(chunks), nullptr);
+    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[static_cast<size_t>(qMax(chunks, 1))]);
+    for (int i = 0; i < chunks; ++i)
+        done[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
+    std::atomic<bool> failed { false };
+    bool deviceOk = true;
+    int written = 0;
+    const auto writeDone = [&] {
+        while (written < chunks && done[static_cast<size_t>(written)].load(std::memory_order_acquire)) {
+            RowText *t = text[static_cast<size_t>(written)];
+            if (deviceOk && t->used > 0)
+                deviceOk = device.write(t->data.get(), qint64(t->used)) == qint64(t->used);
+            {
+                const std::lock_guard<std::mutex> lock(poolLock);
+                pool.emplace_back(t);
+            }
+            ++written;
+        }
+        if (!deviceOk)
+            failed = true;
+    };
+    Workers::run(chunks, threads, [&](int i, int worker) {
+        RowText *t = nullptr;
+        {
+            const std::lock_guard<std::mutex> lock(poolLock);
+            if (!pool.empty()) {
+                t = pool.back().release();
+                pool.pop_back();
+            }
+        }
+        if (!t)
+            t = new RowText;
+        t->used = 0;
+        // After a failed write the rest is not worth formatting.
+        if (!failed.load(std::memory_order_relaxed)) {
+            const int from = i * kRowsPerChunk;
+            formatRows(doc, lines, beginMs, endMs, from, qMin(count, from + kRowsPerChunk), *t);
+        }
+        text[static_cast<size_t>(i)] = t;
+        done[static_cast<size_t>(i)].store(true, std::memory_order_release);
+        if (worker == 0)
+            writeDone();
+    });
+    writeDone();
+    if (!deviceOk)
         return TaskResult::critical(QCoreApplication::translate("TXChartClass", "Error while writing file!"),
             ImportRecord::errorTitle());
     host.progress(255, 255);
