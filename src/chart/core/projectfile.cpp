@@ -133,6 +133,19 @@ ReadBuffers::~ReadBuffers()
 {
     releaseBlock();
     std::free(m_inner.data);
+    std::free(m_scratch.data);
+}
+
+ChartData *ReadBuffers::spare()
+{
+    if (!m_spare) {
+        try {
+            m_spare = std::make_unique<ChartData>();
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+    }
+    return m_spare.get();
 }
 
 void ReadBuffers::releaseBlock()
@@ -203,6 +216,306 @@ static bool countInRange(int32_t count)
     return count >= 0 && count <= kMaxSamples;
 }
 
+// --- reading piece by piece
+
+// What the reader does once everything is in: the stored window is not
+// restored, a project opens showing its whole chosen range.
+static void finishRead(ChartData &data)
+{
+    data.setup.viewBegin = data.setup.rangeBegin;
+    data.setup.viewEnd = data.setup.rangeEnd;
+    data.setup.rangeSamples = countRangeSamples(data.setup, *data.lineData[0]);
+}
+
+namespace
+{
+
+    // Where the inner stream's bytes go, in order: the block lengths and the
+    // record into fields of the reader, the buffers into the spare document.
+    // Known up to the record at first; the rest once the record is in.
+    class Sink
+    {
+    public:
+        void add(void *at, size_t bytes)
+        {
+            m_part[m_count++] = { static_cast<char *>(at), bytes };
+            m_end += bytes;
+        }
+        quint64 position() const { return m_position; }
+        quint64 end() const { return m_end; }
+        // The rest of the current part; null at the end of the known parts.
+        char *room(size_t &bytes)
+        {
+            skipFull();
+            if (m_at == m_count) {
+                bytes = 0;
+                return nullptr;
+            }
+            bytes = m_part[m_at].bytes - m_offset;
+            return m_part[m_at].at + m_offset;
+        }
+        // n bytes were written into room().
+        void advance(size_t n)
+        {
+            m_offset += n;
+            m_position += n;
+        }
+        // Copies what fits of p[0, n) into the known parts; the bytes taken.
+        size_t write(const char *p, size_t n)
+        {
+            size_t done = 0;
+            while (done < n) {
+                size_t bytes = 0;
+                char *to = room(bytes);
+                if (!to)
+                    break;
+                const size_t k = qMin(bytes, n - done);
+                std::memcpy(to, p + done, k);
+                advance(k);
+                done += k;
+            }
+            return done;
+        }
+
+    private:
+        void skipFull()
+        {
+            while (m_at < m_count && m_offset == m_part[m_at].bytes) {
+                ++m_at;
+                m_offset = 0;
+            }
+        }
+
+        struct Part {
+            char *at;
+            size_t bytes;
+        };
+        Part m_part[2 * (kLineCount + 3)] = {};
+        int m_count = 0;
+        int m_at = 0;
+        size_t m_offset = 0;
+        quint64 m_position = 0;
+        quint64 m_end = 0;
+    };
+
+    struct DecompressorDeleter {
+        void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+    };
+
+} // namespace
+
+// Pieces of this output size or less are inflated into scratch memory and
+// copied to where they belong; larger ones go straight into their buffer.
+static constexpr size_t kScratchBytes = size_t(256) << 10;
+// Byte patterns that look like the end of a piece but are not (inside stored
+// data, or a piece referring back into the one before) cost one more attempt
+// each; past these many the stream is read whole instead.
+static constexpr int kMaxFalseEnds = 8;
+static constexpr int kMaxFalseEndsTotal = 64;
+
+// The first 00 00 ff ff in [from, to), the length and its complement of an
+// empty stored block; null when there is none. Compressed data holds few ff
+// bytes, so a search for them is quick.
+static const uchar *findPieceEnd(const uchar *from, const uchar *to)
+{
+    if (to - from < 4)
+        return nullptr;
+    for (const uchar *p = from + 2; p + 1 < to; ++p) {
+        p = static_cast<const uchar *>(std::memchr(p, 0xff, size_t(to - 1 - p)));
+        if (!p)
+            return nullptr;
+        if (p[1] == 0xff && p[-1] == 0 && p[-2] == 0)
+            return p - 2;
+    }
+    return nullptr;
+}
+
+// Reads the zlib stream stream[0, bytes) of a project, which must inflate to
+// innerLength bytes, straight into the buffers of a spare document and, when
+// it is a whole and valid project, puts them in place of data's. A stream
+// that is not made of pieces, or anything this does not settle, returns false
+// with data untouched; the caller then reads the stream whole, which also
+// finds the right message for a damaged file.
+//
+// A piece is a run of deflate blocks that starts on a byte boundary, refers
+// back into nothing before it and ends with an empty stored block (00 00 ff
+// ff), as a full flush or a parallel compressor leaves it. libdeflate inflates
+// whole streams only, so a piece is handed to it with a final empty stored
+// block put after its end for the time of the call. Stored blocks are copied
+// here. The Adler-32 of all bytes is checked at the end, as a whole read does.
+static bool readPieces(
+    uchar *stream, size_t bytes, quint32 innerLength, int fileVersion, ChartData &data, ReadBuffers &use)
+{
+    // The zlib header, checked as libdeflate checks it.
+    if (bytes < 2 + 4)
+        return false;
+    const unsigned header = unsigned(stream[0]) << 8 | stream[1];
+    if (header % 31 != 0 || (header >> 8 & 0xf) != 8 || header >> 12 > 7 || (header & 0x20) != 0)
+        return false;
+    const size_t deflateEnd = bytes - 4; // the Adler-32 follows the deflate stream
+
+    ChartData *spare = use.spare();
+    char *scratch = use.scratch(kScratchBytes);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+        libdeflate_alloc_decompressor());
+    if (!spare || !scratch || !inflater)
+        return false;
+
+    uchar lengths[kLineCount + 3][4];
+    ChartSetup setup;
+    Sink sink;
+    sink.add(lengths[0], 4);
+    sink.add(&setup, sizeof setup);
+    bool laidOut = false;
+    // Once the record is in, the rest of the stream has its places.
+    const auto layOut = [&] {
+        if (laidOut || setup.lineCount < 0 || setup.lineCount > kLineCount
+            || innerLength != innerSize(setup.lineCount, setup.dryMateData != 0))
+            return false;
+        for (int i = 0; i < setup.lineCount; ++i) {
+            sink.add(lengths[1 + i], 4);
+            sink.add(spare->lineData[i], kLineBytes);
+        }
+        if (setup.dryMateData != 0) {
+            sink.add(lengths[kLineCount + 1], 4);
+            sink.add(spare->stateLog, kStateBytes);
+            sink.add(lengths[kLineCount + 2], 4);
+            sink.add(spare->parameters, kParameterBytes);
+        }
+        laidOut = true;
+        return true;
+    };
+    uint32_t adler = 1;
+    // Copies inflated bytes to their places.
+    const auto put = [&](const char *p, size_t n) {
+        adler = libdeflate_adler32(adler, p, n);
+        while (n > 0) {
+            const size_t k = sink.write(p, n);
+            p += k;
+            n -= k;
+            if (n > 0 && !layOut())
+                return false;
+        }
+        return true;
+    };
+
+    size_t at = 2; // the first block's header
+    int falseEndsTotal = 0;
+    for (bool last = false; !last;) {
+        if (at >= deflateEnd)
+            return false;
+        if ((stream[at] & 6) == 0) {
+            // A stored block: its length and the length's complement, then the bytes.
+            if (deflateEnd - at < 5)
+                return false;
+            const size_t length = size_t(stream[at + 1]) | size_t(stream[at + 2]) << 8;
+            const size_t check = size_t(stream[at + 3]) | size_t(stream[at + 4]) << 8;
+            if ((length ^ check) != 0xffff || deflateEnd - at - 5 < length
+                || !put(reinterpret_cast<const char *>(stream + at + 5), length))
+                return false;
+            last = (stream[at] & 1) != 0;
+            at += 5 + length;
+            continue;
+        }
+        // A piece of coded blocks: up to the next empty stored block that ends
+        // one, or, when none does, to the end of the stream.
+        static const uchar kFinal[5] = { 1, 0, 0, 0xff, 0xff };
+        size_t search = at + 1;
+        bool done = false;
+        for (int falseEnds = 0; !done;) {
+            const uchar *found
+                = search < deflateEnd ? findPieceEnd(stream + search, stream + deflateEnd) : nullptr;
+            const size_t mark = found ? size_t(found - stream) : deflateEnd;
+            const bool whole = found == nullptr;
+            // The piece ends after the mark: the final empty block goes there.
+            const size_t pieceEnd = whole ? deflateEnd : mark + 4;
+            if (!whole && pieceEnd + sizeof kFinal > bytes) {
+                search = mark + 1;
+                continue;
+            }
+            if (sink.position() == sink.end() && !laidOut && !layOut())
+                return false;
+            size_t room = 0;
+            char *into = sink.room(room);
+            const bool direct = room > kScratchBytes;
+            char *out = direct ? into : scratch;
+            const size_t outRoom = direct ? room : kScratchBytes;
+            uchar saved[sizeof kFinal];
+            if (!whole) {
+                std::memcpy(saved, stream + pieceEnd, sizeof kFinal);
+                std::memcpy(stream + pieceEnd, kFinal, sizeof kFinal);
+            }
+            const size_t inBytes = pieceEnd - at + (whole ? 0 : sizeof kFinal);
+            size_t usedIn = 0;
+            size_t outBytes = 0;
+            libdeflate_result r = libdeflate_deflate_decompress_ex(
+                inflater.get(), stream + at, inBytes, out, outRoom, &usedIn, &outBytes);
+            if (r == LIBDEFLATE_INSUFFICIENT_SPACE && direct) {
+                // More than the rest of this buffer: the piece straddles two.
+                out = scratch;
+                r = libdeflate_deflate_decompress_ex(
+                    inflater.get(), stream + at, inBytes, out, kScratchBytes, &usedIn, &outBytes);
+            }
+            if (!whole)
+                std::memcpy(stream + pieceEnd, saved, sizeof kFinal);
+            // Too much even for the scratch memory: not a file of small pieces
+            // between the buffers.
+            if (r == LIBDEFLATE_INSUFFICIENT_SPACE)
+                return false;
+            if (r == LIBDEFLATE_SUCCESS && (whole || usedIn == inBytes)) {
+                if (out == into) {
+                    adler = libdeflate_adler32(adler, out, outBytes);
+                    sink.advance(outBytes);
+                } else if (!put(out, outBytes)) {
+                    return false;
+                }
+                at += whole ? usedIn : pieceEnd - at;
+                last = whole;
+                done = true;
+            } else if (whole || ++falseEnds > kMaxFalseEnds || ++falseEndsTotal > kMaxFalseEndsTotal) {
+                return false;
+            } else {
+                search = mark + 1;
+            }
+        }
+    }
+    // Everything inflated, to the claimed length, with the right checksum.
+    if (!laidOut || sink.position() != innerLength || at + 4 > bytes
+        || qFromBigEndian<quint32>(stream + at) != adler)
+        return false;
+
+    // The blocks, their sizes and counts, as a whole read checks them.
+    const auto lengthIs = [&](int k, quint32 size) { return qFromBigEndian<quint32>(lengths[k]) == size; };
+    if (!lengthIs(0, kRecordBytes))
+        return false;
+    for (int i = 0; i < setup.lineCount; ++i)
+        if (!lengthIs(1 + i, kLineBytes) || !countInRange(spare->lineData[i]->count))
+            return false;
+    const bool dryMate = setup.dryMateData != 0;
+    if (dryMate
+        && (!lengthIs(kLineCount + 1, kStateBytes) || !countInRange(spare->stateLog->count)
+            || !lengthIs(kLineCount + 2, kParameterBytes)))
+        return false;
+
+    // All is well: the spare buffers take the place of the document's.
+    data.setup = setup;
+    for (int i = 0; i < kLineCount; ++i) {
+        if (i < setup.lineCount)
+            std::swap(data.lineData[i], spare->lineData[i]);
+        else if (data.lineData[i]->count != 0)
+            std::memset(data.lineData[i], 0, kLineBytes); // as a whole read empties them
+    }
+    if (dryMate) {
+        if (fileVersion == 13)
+            renumberV13States(*spare->stateLog);
+        std::swap(data.stateLog, spare->stateLog);
+        std::swap(data.parameters, spare->parameters);
+        data.setup.flags |= kFlagDryMate;
+    }
+    finishRead(data);
+    return true;
+}
+
 TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, ReadBuffers *buffers)
 {
     quint32 headerLength = 0;
@@ -245,6 +558,10 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
     const quint64 streamLength = blockLength - 4;
     if (innerLength == 0 || innerLength > kMaxInnerSize || innerLength > streamLength * kMaxInflateRatio)
         return warning(kBadProject);
+    if (readPieces(reinterpret_cast<uchar *>(block + 4), streamLength, innerLength, fileVersion, data, use)) {
+        host.progress(255, 255);
+        return TaskResult::success();
+    }
     char *inner = use.inner(innerLength);
     if (!inner)
         return critical(kReadError);
@@ -312,10 +629,7 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
         std::memcpy(data.parameters, parameters, kParameterBytes);
         data.setup.flags |= kFlagDryMate;
     }
-    // The stored window is not restored: a project opens showing its whole chosen range.
-    data.setup.viewBegin = data.setup.rangeBegin;
-    data.setup.viewEnd = data.setup.rangeEnd;
-    data.setup.rangeSamples = countRangeSamples(data.setup, *data.lineData[0]);
+    finishRead(data);
     host.progress(255, 255);
     return TaskResult::success();
 }
