@@ -674,18 +674,21 @@ void TestProject::openDialog()
 void TestProject::readStraightIn_data()
 {
     QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("threads");
     QTest::addColumn<bool>("inPieces");
-    QTest::newRow("this writer") << "written" << true;
-    QTest::newRow("this writer, 64 pieces") << "written 64" << true;
-    QTest::newRow("this writer, stored") << "stored" << true;
-    QTest::newRow("zlib, full flush every 100000 bytes") << "full" << true;
-    QTest::newRow("zlib, one stream at level 9") << "whole" << false;
-    QTest::newRow("zlib, sync flush every MiB") << "sync" << false;
+    QTest::newRow("this writer, lines side by side") << "written" << 2 << true;
+    QTest::newRow("this writer, one thread") << "written" << 1 << true;
+    QTest::newRow("this writer, 64 pieces, side by side") << "written 64" << 3 << true;
+    QTest::newRow("this writer, stored") << "stored" << 2 << true;
+    QTest::newRow("zlib, full flush every 100000 bytes") << "full" << 2 << true;
+    QTest::newRow("zlib, one stream at level 9") << "whole" << 2 << false;
+    QTest::newRow("zlib, sync flush every MiB") << "sync" << 2 << false;
 }
 
 void TestProject::readStraightIn()
 {
     QFETCH(QString, made);
+    QFETCH(int, threads);
     QFETCH(bool, inPieces);
     ChartData doc;
     fillDocument(doc, 3, 70000, true);
@@ -710,7 +713,9 @@ void TestProject::readStraightIn()
     QBuffer in(&bytes);
     QVERIFY(in.open(QIODevice::ReadOnly));
     FixedAnswerHost host;
-    QVERIFY(ProjectFile::read(in, into, host).ok());
+    ProjectFile::ReadBuffers buffers;
+    buffers.threads = threads;
+    QVERIFY(ProjectFile::read(in, into, host, nullptr, &buffers).ok());
     QCOMPARE(into.lineData[0] != before.at[0], inPieces);
     for (int i = 0; i < kLineCount; ++i)
         QVERIFY2(std::memcmp(into.lineData[i], doc.lineData[i], sizeof(LineData)) == 0,
@@ -782,7 +787,9 @@ void TestProject::failedReadKeepsDocument()
     }
     QBuffer in(&file);
     QVERIFY(in.open(QIODevice::ReadOnly));
-    const TaskResult r = ProjectFile::read(in, open, host);
+    ProjectFile::ReadBuffers buffers; // the lines side by side where the file allows
+    buffers.threads = 2;
+    const TaskResult r = ProjectFile::read(in, open, host, nullptr, &buffers);
     QCOMPARE(r.kind, TaskResult::Warning);
     QCOMPARE(r.message, QStringLiteral("Error in Trendolyx project!"));
     QVERIFY(DocumentImage(open) == before);

@@ -14,6 +14,9 @@
 #include <memory>
 #include <vector>
 #include <zlib.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
 #endif
@@ -314,20 +317,104 @@ static constexpr int kMaxFalseEnds = 8;
 static constexpr int kMaxFalseEndsTotal = 64;
 
 // The first 00 00 ff ff in [from, to), the length and its complement of an
-// empty stored block; null when there is none. Compressed data holds few ff
-// bytes, so a search for them is quick.
+// empty stored block; null when there is none. Sixteen places at a time where
+// the processor can: the search passes over every compressed byte.
 static const uchar *findPieceEnd(const uchar *from, const uchar *to)
 {
     if (to - from < 4)
         return nullptr;
-    for (const uchar *p = from + 2; p + 1 < to; ++p) {
-        p = static_cast<const uchar *>(std::memchr(p, 0xff, size_t(to - 1 - p)));
-        if (!p)
-            return nullptr;
-        if (p[1] == 0xff && p[-1] == 0 && p[-2] == 0)
-            return p - 2;
+    const uchar *p = from;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi8(char(0xff));
+    for (; to - p >= 16 + 3; p += 16) {
+        const auto at = [p](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k)); };
+        const __m128i hit
+            = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(0), zero), _mm_cmpeq_epi8(at(1), zero)),
+                _mm_and_si128(_mm_cmpeq_epi8(at(2), ones), _mm_cmpeq_epi8(at(3), ones)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + __builtin_ctz(unsigned(mask));
     }
+#endif
+    for (; to - p >= 4; ++p)
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0xff && p[3] == 0xff)
+            return p;
     return nullptr;
+}
+
+// The zlib header, checked as libdeflate checks it, and room for the checksum.
+static bool zlibHeaderOk(const uchar *stream, size_t bytes)
+{
+    if (bytes < 2 + 4)
+        return false;
+    const unsigned header = unsigned(stream[0]) << 8 | stream[1];
+    return header % 31 == 0 && (header >> 8 & 0xf) == 8 && header >> 12 <= 7 && (header & 0x20) == 0;
+}
+
+// An empty stored block marked final.
+static const uchar kFinal[5] = { 1, 0, 0, 0xff, 0xff };
+
+// Inflates the piece stream[at, end) into out: a piece that ends with an
+// empty stored block (its 00 00 ff ff last) or, when whole, the rest of the
+// stream up to its final block. libdeflate inflates whole streams only, so
+// a final empty block is put after the piece for the time of the call; the
+// piece must then be used up to that block exactly. out receives outBytes;
+// usedIn tells where a whole piece ended.
+static libdeflate_result inflatePiece(libdeflate_decompressor *inflater, uchar *stream, size_t at, size_t end,
+    bool whole, char *out, size_t room, size_t &outBytes, size_t &usedIn)
+{
+    uchar saved[sizeof kFinal];
+    if (!whole) {
+        std::memcpy(saved, stream + end, sizeof kFinal);
+        std::memcpy(stream + end, kFinal, sizeof kFinal);
+    }
+    const size_t inBytes = end - at + (whole ? 0 : sizeof kFinal);
+    usedIn = 0;
+    outBytes = 0;
+    libdeflate_result r
+        = libdeflate_deflate_decompress_ex(inflater, stream + at, inBytes, out, room, &usedIn, &outBytes);
+    if (!whole) {
+        std::memcpy(stream + end, saved, sizeof kFinal);
+        if (r == LIBDEFLATE_SUCCESS && usedIn != inBytes)
+            r = LIBDEFLATE_BAD_DATA;
+    }
+    return r;
+}
+
+// Checks what was inflated into spare as a whole read checks it (the block
+// lengths, the counts) and, when all is well, puts the spare buffers in place
+// of data's.
+static bool takeSpare(const ChartSetup &setup, const uchar (&lengths)[kLineCount + 3][4], ChartData &spare,
+    ChartData &data, int fileVersion)
+{
+    const auto lengthIs = [&](int k, quint32 size) { return qFromBigEndian<quint32>(lengths[k]) == size; };
+    if (!lengthIs(0, kRecordBytes))
+        return false;
+    for (int i = 0; i < setup.lineCount; ++i)
+        if (!lengthIs(1 + i, kLineBytes) || !countInRange(spare.lineData[i]->count))
+            return false;
+    const bool dryMate = setup.dryMateData != 0;
+    if (dryMate
+        && (!lengthIs(kLineCount + 1, kStateBytes) || !countInRange(spare.stateLog->count)
+            || !lengthIs(kLineCount + 2, kParameterBytes)))
+        return false;
+
+    data.setup = setup;
+    for (int i = 0; i < kLineCount; ++i) {
+        if (i < setup.lineCount)
+            std::swap(data.lineData[i], spare.lineData[i]);
+        else if (data.lineData[i]->count != 0)
+            std::memset(data.lineData[i], 0, kLineBytes); // as a whole read empties them
+    }
+    if (dryMate) {
+        if (fileVersion == 13)
+            renumberV13States(*spare.stateLog);
+        std::swap(data.stateLog, spare.stateLog);
+        std::swap(data.parameters, spare.parameters);
+        data.setup.flags |= kFlagDryMate;
+    }
+    finishRead(data);
+    return true;
 }
 
 // Reads the zlib stream stream[0, bytes) of a project, which must inflate to
@@ -339,18 +426,13 @@ static const uchar *findPieceEnd(const uchar *from, const uchar *to)
 //
 // A piece is a run of deflate blocks that starts on a byte boundary, refers
 // back into nothing before it and ends with an empty stored block (00 00 ff
-// ff), as a full flush or a parallel compressor leaves it. libdeflate inflates
-// whole streams only, so a piece is handed to it with a final empty stored
-// block put after its end for the time of the call. Stored blocks are copied
-// here. The Adler-32 of all bytes is checked at the end, as a whole read does.
+// ff), as a full flush or a parallel compressor leaves it. Stored blocks are
+// copied here. The Adler-32 of all bytes is checked at the end, as a whole
+// read does.
 static bool readPieces(
     uchar *stream, size_t bytes, quint32 innerLength, int fileVersion, ChartData &data, ReadBuffers &use)
 {
-    // The zlib header, checked as libdeflate checks it.
-    if (bytes < 2 + 4)
-        return false;
-    const unsigned header = unsigned(stream[0]) << 8 | stream[1];
-    if (header % 31 != 0 || (header >> 8 & 0xf) != 8 || header >> 12 > 7 || (header & 0x20) != 0)
+    if (!zlibHeaderOk(stream, bytes))
         return false;
     const size_t deflateEnd = bytes - 4; // the Adler-32 follows the deflate stream
 
@@ -419,7 +501,6 @@ static bool readPieces(
         }
         // A piece of coded blocks: up to the next empty stored block that ends
         // one, or, when none does, to the end of the stream.
-        static const uchar kFinal[5] = { 1, 0, 0, 0xff, 0xff };
         size_t search = at + 1;
         bool done = false;
         for (int falseEnds = 0; !done;) {
@@ -427,7 +508,6 @@ static bool readPieces(
                 = search < deflateEnd ? findPieceEnd(stream + search, stream + deflateEnd) : nullptr;
             const size_t mark = found ? size_t(found - stream) : deflateEnd;
             const bool whole = found == nullptr;
-            // The piece ends after the mark: the final empty block goes there.
             const size_t pieceEnd = whole ? deflateEnd : mark + 4;
             if (!whole && pieceEnd + sizeof kFinal > bytes) {
                 search = mark + 1;
@@ -439,30 +519,21 @@ static bool readPieces(
             char *into = sink.room(room);
             const bool direct = room > kScratchBytes;
             char *out = direct ? into : scratch;
-            const size_t outRoom = direct ? room : kScratchBytes;
-            uchar saved[sizeof kFinal];
-            if (!whole) {
-                std::memcpy(saved, stream + pieceEnd, sizeof kFinal);
-                std::memcpy(stream + pieceEnd, kFinal, sizeof kFinal);
-            }
-            const size_t inBytes = pieceEnd - at + (whole ? 0 : sizeof kFinal);
             size_t usedIn = 0;
             size_t outBytes = 0;
-            libdeflate_result r = libdeflate_deflate_decompress_ex(
-                inflater.get(), stream + at, inBytes, out, outRoom, &usedIn, &outBytes);
+            libdeflate_result r = inflatePiece(inflater.get(), stream, at, pieceEnd, whole, out,
+                direct ? room : kScratchBytes, outBytes, usedIn);
             if (r == LIBDEFLATE_INSUFFICIENT_SPACE && direct) {
                 // More than the rest of this buffer: the piece straddles two.
                 out = scratch;
-                r = libdeflate_deflate_decompress_ex(
-                    inflater.get(), stream + at, inBytes, out, kScratchBytes, &usedIn, &outBytes);
+                r = inflatePiece(
+                    inflater.get(), stream, at, pieceEnd, whole, out, kScratchBytes, outBytes, usedIn);
             }
-            if (!whole)
-                std::memcpy(stream + pieceEnd, saved, sizeof kFinal);
             // Too much even for the scratch memory: not a file of small pieces
             // between the buffers.
             if (r == LIBDEFLATE_INSUFFICIENT_SPACE)
                 return false;
-            if (r == LIBDEFLATE_SUCCESS && (whole || usedIn == inBytes)) {
+            if (r == LIBDEFLATE_SUCCESS) {
                 if (out == into) {
                     adler = libdeflate_adler32(adler, out, outBytes);
                     sink.advance(outBytes);
@@ -483,37 +554,171 @@ static bool readPieces(
     if (!laidOut || sink.position() != innerLength || at + 4 > bytes
         || qFromBigEndian<quint32>(stream + at) != adler)
         return false;
+    return takeSpare(setup, lengths, *spare, data, fileVersion);
+}
 
-    // The blocks, their sizes and counts, as a whole read checks them.
-    const auto lengthIs = [&](int k, quint32 size) { return qFromBigEndian<quint32>(lengths[k]) == size; };
-    if (!lengthIs(0, kRecordBytes))
+// A piece this short can hold a block's length but no part of a line.
+static constexpr size_t kLengthPieceBytes = 32;
+
+// This program's writer puts every line and the state log into pieces of
+// their own, between short pieces that hold the next block's length: such a
+// file is read with its lines inflated side by side on `threads` cores,
+// straight into the spare buffers as readPieces does. Any other layout, or
+// any doubt (a false 00 00 ff ff, a back reference into another piece),
+// returns false with data untouched, for readPieces to settle.
+static bool readLinesSideBySide(uchar *stream, size_t bytes, quint32 innerLength, int fileVersion,
+    ChartData &data, ReadBuffers &use, int threads)
+{
+    if (threads < 2 || !zlibHeaderOk(stream, bytes))
         return false;
-    for (int i = 0; i < setup.lineCount; ++i)
-        if (!lengthIs(1 + i, kLineBytes) || !countInRange(spare->lineData[i]->count))
+    const size_t deflateEnd = bytes - 4;
+    // The pieces, if every 00 00 ff ff ends one; the last runs to the final block.
+    std::vector<size_t> ends;
+    for (size_t from = 2;;) {
+        const uchar *mark
+            = from + 1 < deflateEnd ? findPieceEnd(stream + from + 1, stream + deflateEnd) : nullptr;
+        if (!mark)
+            break;
+        from = size_t(mark - stream) + 4;
+        if (from + sizeof kFinal > bytes)
             return false;
+        ends.push_back(from);
+    }
+    ends.push_back(deflateEnd);
+    const int pieces = int(ends.size());
+    const auto startOf = [&](int k) { return k == 0 ? size_t(2) : ends[size_t(k - 1)]; };
+    const auto isLast = [&](int k) { return k == pieces - 1; };
+    const auto sizeOf = [&](int k) { return ends[size_t(k)] - startOf(k); };
+
+    ChartData *spare = use.spare();
+    char *scratch = use.scratch(kScratchBytes);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+        libdeflate_alloc_decompressor());
+    if (!spare || !scratch || !inflater || pieces < 2)
+        return false;
+    size_t finalEnd = 0; // where the final block ended
+    // Inflates a small piece alone: its size, or -1.
+    const auto small = [&](int k, char *out, size_t room) -> qint64 {
+        size_t n = 0;
+        size_t used = 0;
+        if (inflatePiece(inflater.get(), stream, startOf(k), ends[size_t(k)], isLast(k), out, room, n, used)
+            != LIBDEFLATE_SUCCESS)
+            return -1;
+        if (isLast(k))
+            finalEnd = startOf(k) + used;
+        return qint64(n);
+    };
+
+    // The first piece: the record between its length and the first line's.
+    uchar lengths[kLineCount + 3][4];
+    ChartSetup setup;
+    if (small(0, scratch, kScratchBytes) != 4 + kRecordBytes + 4)
+        return false;
+    std::memcpy(lengths[0], scratch, 4);
+    std::memcpy(&setup, scratch + 4, kRecordBytes);
+    std::memcpy(lengths[1], scratch + 4 + kRecordBytes, 4);
+    const uLong headAdler = libdeflate_adler32(1, scratch, 4 + kRecordBytes + 4);
     const bool dryMate = setup.dryMateData != 0;
-    if (dryMate
-        && (!lengthIs(kLineCount + 1, kStateBytes) || !countInRange(spare->stateLog->count)
-            || !lengthIs(kLineCount + 2, kParameterBytes)))
+    if (setup.lineCount < 1 || setup.lineCount > kLineCount
+        || innerLength != innerSize(setup.lineCount, dryMate))
         return false;
 
-    // All is well: the spare buffers take the place of the document's.
-    data.setup = setup;
-    for (int i = 0; i < kLineCount; ++i) {
-        if (i < setup.lineCount)
-            std::swap(data.lineData[i], spare->lineData[i]);
-        else if (data.lineData[i]->count != 0)
-            std::memset(data.lineData[i], 0, kLineBytes); // as a whole read empties them
+    // The big blocks (lines, then the state log), each a run of pieces, with
+    // the next one's length alone between two; a dryMate project's last piece
+    // holds the parameters with their length.
+    struct Group {
+        int first, last;
+        char *at;
+        size_t size;
+        uLong adler;
+        size_t finalEnd;
+        bool ok;
+    };
+    std::vector<Group> groups;
+    uLong lengthAdler[kLineCount + 1];
+    const int blocks = setup.lineCount + (dryMate ? 1 : 0);
+    const int lastOfGroups = dryMate ? pieces - 2 : pieces - 1;
+    int k = 1;
+    for (int b = 0; b < blocks; ++b) {
+        const bool line = b < setup.lineCount;
+        if (b > 0) {
+            char length[8];
+            if (k > lastOfGroups || sizeOf(k) > kLengthPieceBytes || sizeOf(k) < sizeof kFinal
+                || small(k, length, sizeof length) != 4
+                || qFromBigEndian<quint32>(length) != (line ? kLineBytes : kStateBytes))
+                return false;
+            std::memcpy(lengths[line ? 1 + b : kLineCount + 1], length, 4);
+            lengthAdler[b] = libdeflate_adler32(1, length, 4);
+            ++k;
+        }
+        const int first = k;
+        while (k <= lastOfGroups && sizeOf(k) > kLengthPieceBytes)
+            ++k;
+        if (k == first)
+            return false;
+        Group g {};
+        g.first = first;
+        g.last = k - 1;
+        g.at
+            = line ? reinterpret_cast<char *>(spare->lineData[b]) : reinterpret_cast<char *>(spare->stateLog);
+        g.size = line ? kLineBytes : kStateBytes;
+        groups.push_back(g);
     }
+    if (k != lastOfGroups + 1)
+        return false;
+    uLong tailAdler = 1;
     if (dryMate) {
-        if (fileVersion == 13)
-            renumberV13States(*spare->stateLog);
-        std::swap(data.stateLog, spare->stateLog);
-        std::swap(data.parameters, spare->parameters);
-        data.setup.flags |= kFlagDryMate;
+        if (small(pieces - 1, scratch, kScratchBytes) != 4 + kParameterBytes)
+            return false;
+        std::memcpy(lengths[kLineCount + 2], scratch, 4);
+        std::memcpy(spare->parameters, scratch + 4, kParameterBytes);
+        tailAdler = libdeflate_adler32(1, scratch, 4 + kParameterBytes);
     }
-    finishRead(data);
-    return true;
+
+    // The blocks side by side. A piece's final block is put over the first
+    // bytes of the next piece, which is in the same group or one read above.
+    std::vector<libdeflate_decompressor *> inflaters(size_t(threads), nullptr);
+    Workers::run(int(groups.size()), threads, [&](int i, int worker) {
+        libdeflate_decompressor *&d = inflaters[size_t(worker)];
+        if (!d)
+            d = libdeflate_alloc_decompressor();
+        Group &g = groups[size_t(i)];
+        size_t done = 0;
+        for (int j = g.first; d && j <= g.last; ++j) {
+            size_t n = 0;
+            size_t used = 0;
+            if (inflatePiece(
+                    d, stream, startOf(j), ends[size_t(j)], isLast(j), g.at + done, g.size - done, n, used)
+                != LIBDEFLATE_SUCCESS)
+                return;
+            done += n;
+            if (isLast(j))
+                g.finalEnd = startOf(j) + used;
+        }
+        if (d && done == g.size) {
+            g.adler = libdeflate_adler32(1, g.at, g.size);
+            g.ok = true;
+        }
+    });
+    for (libdeflate_decompressor *d : inflaters)
+        libdeflate_free_decompressor(d);
+
+    uLong adler = headAdler;
+    for (int b = 0; b < blocks; ++b) {
+        const Group &g = groups[size_t(b)];
+        if (!g.ok)
+            return false;
+        if (b > 0)
+            adler = adler32_combine(adler, lengthAdler[b], 4);
+        adler = adler32_combine(adler, g.adler, z_off_t(g.size));
+    }
+    if (dryMate)
+        adler = adler32_combine(adler, tailAdler, 4 + kParameterBytes);
+    else
+        finalEnd = groups.back().finalEnd;
+    if (finalEnd == 0 || finalEnd + 4 > bytes || qFromBigEndian<quint32>(stream + finalEnd) != adler)
+        return false;
+    return takeSpare(setup, lengths, *spare, data, fileVersion);
 }
 
 TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, ReadBuffers *buffers)
@@ -558,7 +763,10 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
     const quint64 streamLength = blockLength - 4;
     if (innerLength == 0 || innerLength > kMaxInnerSize || innerLength > streamLength * kMaxInflateRatio)
         return warning(kBadProject);
-    if (readPieces(reinterpret_cast<uchar *>(block + 4), streamLength, innerLength, fileVersion, data, use)) {
+    uchar *stream = reinterpret_cast<uchar *>(block + 4);
+    const int threads = use.threads > 0 ? qMin(use.threads, 64) : Workers::count();
+    if (readLinesSideBySide(stream, streamLength, innerLength, fileVersion, data, use, threads)
+        || readPieces(stream, streamLength, innerLength, fileVersion, data, use)) {
         host.progress(255, 255);
         return TaskResult::success();
     }

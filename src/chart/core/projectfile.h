@@ -51,6 +51,9 @@ public:
     // Room for the small pieces of a file that straddle two blocks.
     char *scratch(size_t bytes) { return take(m_scratch, bytes); }
 
+    // Threads that may inflate the lines of one file side by side; 0: one per core.
+    int threads = 0;
+
 private:
     struct Area {
         char *data = nullptr;
@@ -76,7 +79,8 @@ private:
 // byte boundary (as this program and any parallel compressor write them) is
 // inflated piece by piece straight into spare buffers, which then take the
 // place of the document's: the buffers of the lines read may change address.
-// Any other valid stream is inflated whole and copied in.
+// The lines of a file this program wrote are inflated side by side on the
+// cores. Any other valid stream is inflated whole and copied in.
 // Progress: (1, 255) once the header is accepted, (31, 255), (255, 255).
 // buffers, when given, are used and kept instead of fresh ones.
 TaskResult read(
