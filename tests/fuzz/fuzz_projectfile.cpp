@@ -255,8 +255,25 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t *data, size_t size)
     // more in page faults and sanitizer bookkeeping than the read itself.
     static ProjectFile::ReadBuffers buffers;
     ChartData &doc = fuzzDocument();
-    if (!ProjectFile::read(buffer, doc, host, nullptr, &buffers).ok())
+    const bool read = ProjectFile::read(buffer, doc, host, nullptr, &buffers).ok();
+    if (!read)
         return 0;
+    if (mode == 0) {
+        // A file as it is may be one this program wrote, whose lines are read
+        // side by side: read on one thread, piece by piece, it gives the same
+        // document. (A file refused side by side is read that way anyway.)
+        static ProjectFile::ReadBuffers single;
+        single.threads = 1;
+        static ChartData *alone = new ChartData;
+        QBuffer again(&file);
+        again.open(QIODevice::ReadOnly);
+        FUZZ_CHECK(ProjectFile::read(again, *alone, host, nullptr, &single).ok());
+        FUZZ_CHECK(std::memcmp(&alone->setup, &doc.setup, sizeof(ChartSetup)) == 0);
+        for (int i = 0; i < doc.setup.lineCount; ++i)
+            FUZZ_CHECK(std::memcmp(alone->lineData[i], doc.lineData[i], sizeof(LineData)) == 0);
+        if (doc.setup.dryMateData != 0)
+            FUZZ_CHECK(std::memcmp(alone->stateLog, doc.stateLog, sizeof(StateLog)) == 0);
+    }
     checkDocument(doc);
     // The limits block as the program reads it: only finite limits, and the
     // excursion rule over what was read stays inside the buffers.
