@@ -19,6 +19,7 @@
 #endif
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define TX_ADDRESS_SANITIZER 1
@@ -109,6 +110,22 @@ static void adviseHugePages(void *buffer, size_t bytes)
 #else
 static void adviseHugePages(void *, size_t) { }
 #endif
+
+// Maps every page of a buffer about to be written whole in one call: where no
+// large pages are to be had, a page fault for every 4 KiB costs more than the
+// kernel filling in the page tables in one go. A hint; older kernels refuse it.
+static void populate(void *at, size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
+    madvise(reinterpret_cast<void *>(begin), reinterpret_cast<uintptr_t>(at) + bytes - begin,
+        MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(at);
+    Q_UNUSED(bytes);
+#endif
+}
 
 struct FreeBuffer {
     void operator()(char *p) const { std::free(p); }
@@ -457,10 +474,12 @@ static bool readPieces(
         for (int i = 0; i < setup.lineCount; ++i) {
             sink.add(lengths[1 + i], 4);
             sink.add(spare->lineData[i], kLineBytes);
+            populate(spare->lineData[i], kLineBytes);
         }
         if (setup.dryMateData != 0) {
             sink.add(lengths[kLineCount + 1], 4);
             sink.add(spare->stateLog, kStateBytes);
+            populate(spare->stateLog, kStateBytes);
             sink.add(lengths[kLineCount + 2], 4);
             sink.add(spare->parameters, kParameterBytes);
         }
@@ -683,6 +702,7 @@ static bool readLinesSideBySide(uchar *stream, size_t bytes, quint32 innerLength
         if (!d)
             d = libdeflate_alloc_decompressor();
         Group &g = groups[size_t(i)];
+        populate(g.at, g.size);
         size_t done = 0;
         for (int j = g.first; d && j <= g.last; ++j) {
             size_t n = 0;
@@ -752,6 +772,7 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
     char *block = use.block(blockLength);
     if (!block)
         return critical(kReadError);
+    populate(block, blockLength);
     if (dev.read(block, blockLength) != qint64(blockLength))
         return warning(kBadProject);
     host.progress(31, 255);
