@@ -117,7 +117,9 @@ Figures measure(int lines, int runs, const QString &dir)
             if (std::memcmp(fresh->lineData[i], doc.lineData[i], sizeof(LineData)) != 0)
                 qFatal("line %d differs after open", i);
 
-        // The same open with the lines inflated one after the other.
+        // The same open with the lines inflated one after the other, in the
+        // same memory as the one before.
+        fresh.reset();
         auto single = std::make_unique<ChartData>();
         QFile file(path);
         if (!file.open(QIODevice::ReadOnly))
