@@ -81,6 +81,7 @@ double median(std::vector<double> v)
 struct Figures {
     double saveNew, saveOver, open;
     double saveCpu, openCpu;
+    double openOneThread;
     qint64 bytes;
 };
 
@@ -90,7 +91,7 @@ Figures measure(int lines, int runs, const QString &dir)
     fillDocument(doc, lines);
     FixedAnswerHost host;
     const QString path = dir + QStringLiteral("/bench%1.gpx").arg(lines);
-    std::vector<double> saveNew, saveOver, open, saveCpu, openCpu;
+    std::vector<double> saveNew, saveOver, open, saveCpu, openCpu, openOne;
     QElapsedTimer t;
     for (int r = 0; r < runs; ++r) {
         QFile::remove(path);
@@ -118,9 +119,23 @@ Figures measure(int lines, int runs, const QString &dir)
         for (int i = 0; i < lines; ++i)
             if (std::memcmp(fresh->lineData[i], doc.lineData[i], sizeof(LineData)) != 0)
                 qFatal("line %d differs after open", i);
+
+        // The same open with the lines inflated one after the other, in the
+        // same memory as the one before.
+        fresh.reset();
+        auto single = std::make_unique<ChartData>();
+        QFile file(path);
+        if (!file.open(QIODevice::ReadOnly))
+            qFatal("cannot read");
+        ProjectFile::ReadBuffers oneThread;
+        oneThread.threads = 1;
+        t.start();
+        if (!ProjectFile::read(file, *single, host, nullptr, &oneThread).ok())
+            qFatal("open failed");
+        openOne.push_back(t.nsecsElapsed() / 1e6);
     }
     return { median(saveNew), median(saveOver), median(open), median(saveCpu), median(openCpu),
-        QFileInfo(path).size() };
+        median(openOne), QFileInfo(path).size() };
 }
 
 // The write alone, on a given number of threads: wall and processor time.
@@ -223,6 +238,7 @@ int main(int argc, char **argv)
     std::printf("figure project_save_over_ms %.1f ms\n", full.saveOver);
     std::printf("figure project_open_ms %.1f ms\n", full.open);
     std::printf("figure project_open_cpu_ms %.1f ms\n", full.openCpu);
+    std::printf("figure project_open_1thread_ms %.1f ms\n", full.openOneThread);
     std::printf("figure project_save_cpu_ms %.1f ms\n", full.saveCpu);
     std::printf("figure project_write_1core_ms %.1f ms\n", wall1);
     std::printf("figure project_write_2cores_ms %.1f ms\n", wall2);

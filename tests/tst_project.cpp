@@ -210,6 +210,60 @@ QByteArray setClaim(QByteArray compressed, quint32 claim)
     return compressed;
 }
 
+// qCompress framing of inner made by zlib, flushed as asked every `every` bytes
+// (Z_NO_FLUSH: one stream as the older writer made it).
+QByteArray zlibBlock(const QByteArray &inner, int flush, int every, int level = 6)
+{
+    z_stream z {};
+    deflateInit(&z, level);
+    QByteArray out(4 + int(deflateBound(&z, uLong(inner.size()))) + 5 * (inner.size() / every + 2), '\0');
+    qToBigEndian<quint32>(quint32(inner.size()), out.data());
+    z.next_out = reinterpret_cast<Bytef *>(out.data() + 4);
+    z.avail_out = uInt(out.size() - 4);
+    for (int at = 0; at < inner.size(); at += every) {
+        const int n = qMin(every, inner.size() - at);
+        z.next_in = reinterpret_cast<Bytef *>(const_cast<char *>(inner.constData() + at));
+        z.avail_in = uInt(n);
+        deflate(&z, at + n < inner.size() ? flush : Z_FINISH);
+    }
+    if (inner.isEmpty())
+        deflate(&z, Z_FINISH);
+    out.truncate(out.size() - int(z.avail_out));
+    deflateEnd(&z);
+    return out;
+}
+
+// A project as this program writes it.
+QByteArray writtenProject(ChartData &d, const ProjectFile::WriteOptions &options = {})
+{
+    QByteArray bytes;
+    QBuffer out(&bytes);
+    out.open(QIODevice::WriteOnly);
+    FixedAnswerHost host;
+    return ProjectFile::write(out, d, host, options).ok() ? bytes : QByteArray();
+}
+
+// Everything a read may change: the record, every buffer and where each lies.
+struct DocumentImage {
+    explicit DocumentImage(const ChartData &d)
+        : setup(raw(&d.setup, sizeof d.setup))
+        , state(raw(d.stateLog, sizeof(StateLog)))
+        , parameters(raw(d.parameters, sizeof(ParameterBlock)))
+    {
+        for (int i = 0; i < kLineCount; ++i) {
+            lines[i] = raw(d.lineData[i], sizeof(LineData));
+            at[i] = d.lineData[i];
+        }
+    }
+    bool operator==(const DocumentImage &o) const
+    {
+        return setup == o.setup && state == o.state && parameters == o.parameters
+            && std::equal(lines, lines + kLineCount, o.lines) && std::equal(at, at + kLineCount, o.at);
+    }
+    QByteArray setup, state, parameters;
+    QByteArray lines[kLineCount];
+    const void *at[kLineCount];
+};
 } // namespace
 
 class TestProject : public QObject
@@ -225,6 +279,10 @@ private slots:
     void piecesReadAnywhere();
     void streamedAsWrittenInOrder();
     void joinedStreamsInflate();
+    void readStraightIn_data();
+    void readStraightIn();
+    void failedReadKeepsDocument_data();
+    void failedReadKeepsDocument();
     void backupOnOverwrite();
     void nameQuestions_data();
     void nameQuestions();
@@ -652,6 +710,145 @@ void TestProject::openDialog()
     QCOMPARE(dialogs.script.shown.size(), 2);
     QCOMPARE(chosen->m_projectFile, path);
     QCOMPARE(chosen->setup.lineCount, 2);
+}
+
+// Streams made of pieces are read piece by piece straight into spare buffers
+// that take the place of the document's; any other zlib stream is read whole.
+// Either way the document is the file's.
+void TestProject::readStraightIn_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<int>("threads");
+    QTest::addColumn<bool>("inPieces");
+    QTest::newRow("this writer, lines side by side") << "written" << 2 << true;
+    QTest::newRow("this writer, one thread") << "written" << 1 << true;
+    QTest::newRow("this writer, 64 pieces, side by side") << "written 64" << 3 << true;
+    QTest::newRow("this writer, stored") << "stored" << 2 << true;
+    QTest::newRow("zlib, full flush every 100000 bytes") << "full" << 2 << true;
+    QTest::newRow("zlib, one stream at level 9") << "whole" << 2 << false;
+    QTest::newRow("zlib, sync flush every MiB") << "sync" << 2 << false;
+}
+
+void TestProject::readStraightIn()
+{
+    QFETCH(QString, made);
+    QFETCH(int, threads);
+    QFETCH(bool, inPieces);
+    ChartData doc;
+    fillDocument(doc, 3, 70000, true);
+    doc.stateLog->code[kMaxSamples - 1] = 9; // the last byte of the last big block
+    doc.lineData[2]->value[kMaxSamples - 1] = 1.5;
+    QByteArray bytes;
+    ProjectFile::WriteOptions options;
+    if (made == QLatin1String("written 64"))
+        options.pieces = 64;
+    options.compress = made != QLatin1String("stored");
+    if (made.startsWith(QLatin1String("written")) || made == QLatin1String("stored")) {
+        bytes = writtenProject(doc, options);
+    } else {
+        const QByteArray inner = oldInner(doc, 3, true);
+        bytes = oldFile(ProjectFile::kHeaderV14,
+            made == QLatin1String("full")       ? zlibBlock(inner, Z_FULL_FLUSH, 100000)
+                : made == QLatin1String("sync") ? zlibBlock(inner, Z_SYNC_FLUSH, 1 << 20)
+                                                : qCompress(inner, 9));
+    }
+    ChartData into;
+    const DocumentImage before(into);
+    QBuffer in(&bytes);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    FixedAnswerHost host;
+    ProjectFile::ReadBuffers buffers;
+    buffers.threads = threads;
+    QVERIFY(ProjectFile::read(in, into, host, nullptr, &buffers).ok());
+    QCOMPARE(into.lineData[0] != before.at[0], inPieces);
+    for (int i = 0; i < kLineCount; ++i)
+        QVERIFY2(std::memcmp(into.lineData[i], doc.lineData[i], sizeof(LineData)) == 0,
+            qPrintable(QStringLiteral("line %1").arg(i)));
+    QCOMPARE(std::memcmp(into.stateLog, doc.stateLog, sizeof(StateLog)), 0);
+    QCOMPARE(std::memcmp(into.parameters, doc.parameters, sizeof(ParameterBlock)), 0);
+    QCOMPARE(into.setup.lineCount, 3);
+    QCOMPARE(into.setup.rangeSamples, 70000);
+}
+
+// A file that fails, wherever it fails, leaves the open document as it was,
+// down to the address of every buffer; the next good file reads as ever.
+void TestProject::failedReadKeepsDocument_data()
+{
+    QTest::addColumn<QString>("made");
+    QTest::addColumn<QString>("damage");
+    for (const char *made : { "written", "stored", "old" }) {
+        for (const char *damage : { "cut in line 2", "bits flipped in line 2", "bad checksum",
+                 "last line's count 262145", "state count -1", "short file" })
+            QTest::newRow(qPrintable(QStringLiteral("%1, %2").arg(made, damage))) << made << damage;
+    }
+}
+
+void TestProject::failedReadKeepsDocument()
+{
+    QFETCH(QString, made);
+    QFETCH(QString, damage);
+    FixedAnswerHost host;
+    ChartData open;
+    {
+        ChartData first;
+        fillDocument(first, 4, 9000, true);
+        QByteArray bytes = writtenProject(first);
+        QBuffer in(&bytes);
+        QVERIFY(in.open(QIODevice::ReadOnly));
+        QVERIFY(ProjectFile::read(in, open, host).ok());
+    }
+    const DocumentImage before(open);
+
+    ChartData other;
+    fillDocument(other, 3, 200000, true);
+    for (int i = 0; i < 3; ++i)
+        other.lineData[i]->value[5] = 100 + i;
+    if (damage == QLatin1String("last line's count 262145"))
+        other.lineData[2]->count = kMaxSamples + 1;
+    if (damage == QLatin1String("state count -1"))
+        other.stateLog->count = -1;
+    ProjectFile::WriteOptions options;
+    options.compress = made != QLatin1String("stored");
+    // "old": one zlib stream, as the older writer made them (at a faster level).
+    const QByteArray oldInnerStream = oldInner(other, 3, true);
+    QByteArray file = made == QLatin1String("old")
+        ? oldFile(ProjectFile::kHeaderV14, zlibBlock(oldInnerStream, Z_NO_FLUSH, oldInnerStream.size(), 1))
+        : writtenProject(other, options);
+    QVERIFY(!file.isEmpty());
+    const int stream = 59 + 4; // the zlib stream within the file
+    if (damage == QLatin1String("cut in line 2")) {
+        // Cut at about two thirds, the block's length told as cut: the stream
+        // ends within the third line.
+        file.truncate(stream + (file.size() - stream) * 2 / 3);
+        qToBigEndian<quint32>(quint32(file.size() - 59), file.data() + 55);
+    } else if (damage == QLatin1String("bits flipped in line 2")) {
+        for (int k = 0; k < 64; ++k)
+            file.data()[stream + (file.size() - stream) * 2 / 3 + k] ^= char(0x5a);
+    } else if (damage == QLatin1String("bad checksum")) {
+        file[file.size() - 1] = char(file.back() ^ 1);
+    } else if (damage == QLatin1String("short file")) {
+        file.truncate(file.size() - 1);
+    }
+    QBuffer in(&file);
+    QVERIFY(in.open(QIODevice::ReadOnly));
+    ProjectFile::ReadBuffers buffers; // the lines side by side where the file allows
+    buffers.threads = 2;
+    const TaskResult r = ProjectFile::read(in, open, host, nullptr, &buffers);
+    QCOMPARE(r.kind, TaskResult::Warning);
+    QCOMPARE(r.message, QStringLiteral("Error in Trendolyx project!"));
+    QVERIFY(DocumentImage(open) == before);
+
+    // The document still takes a good file, whole.
+    other.lineData[2]->count = 200000;
+    other.stateLog->count = 200000;
+    QByteArray good = writtenProject(other);
+    QBuffer again(&good);
+    QVERIFY(again.open(QIODevice::ReadOnly));
+    QVERIFY(ProjectFile::read(again, open, host).ok());
+    QCOMPARE(open.setup.lineCount, 3);
+    QCOMPARE(open.lineData[2]->value[5], 102.0);
+    QCOMPARE(open.lineData[3]->count, 0);
+    QCOMPARE(std::memcmp(open.lineData[1], other.lineData[1], sizeof(LineData)), 0);
 }
 
 void TestProject::olderWriter_data()

@@ -16,8 +16,12 @@
 #include <mutex>
 #include <vector>
 #include <zlib.h>
+#ifdef __SSE2__
+#include <emmintrin.h>
+#endif
 #ifdef Q_OS_LINUX
 #include <sys/mman.h>
+#include <unistd.h>
 #endif
 #if defined(__SANITIZE_ADDRESS__)
 #define TX_ADDRESS_SANITIZER 1
@@ -109,6 +113,22 @@ static void adviseHugePages(void *buffer, size_t bytes)
 static void adviseHugePages(void *, size_t) { }
 #endif
 
+// Maps every page of a buffer about to be written whole in one call: where no
+// large pages are to be had, a page fault for every 4 KiB costs more than the
+// kernel filling in the page tables in one go. A hint; older kernels refuse it.
+static void populate(void *at, size_t bytes)
+{
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_WRITE)
+    static const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+    const uintptr_t begin = reinterpret_cast<uintptr_t>(at) & ~(page - 1);
+    madvise(reinterpret_cast<void *>(begin), reinterpret_cast<uintptr_t>(at) + bytes - begin,
+        MADV_POPULATE_WRITE);
+#else
+    Q_UNUSED(at);
+    Q_UNUSED(bytes);
+#endif
+}
+
 struct FreeBuffer {
     void operator()(char *p) const { std::free(p); }
 };
@@ -135,6 +155,19 @@ ReadBuffers::~ReadBuffers()
 {
     releaseBlock();
     std::free(m_inner.data);
+    std::free(m_scratch.data);
+}
+
+ChartData *ReadBuffers::spare()
+{
+    if (!m_spare) {
+        try {
+            m_spare = std::make_unique<ChartData>();
+        } catch (const std::bad_alloc &) {
+            return nullptr;
+        }
+    }
+    return m_spare.get();
 }
 
 void ReadBuffers::releaseBlock()
@@ -205,6 +238,511 @@ static bool countInRange(int32_t count)
     return count >= 0 && count <= kMaxSamples;
 }
 
+// --- reading piece by piece
+
+// What the reader does once everything is in: the stored window is not
+// restored, a project opens showing its whole chosen range.
+static void finishRead(ChartData &data)
+{
+    data.setup.viewBegin = data.setup.rangeBegin;
+    data.setup.viewEnd = data.setup.rangeEnd;
+    data.setup.rangeSamples = countRangeSamples(data.setup, *data.lineData[0]);
+}
+
+namespace
+{
+
+    // Where the inner stream's bytes go, in order: the block lengths and the
+    // record into fields of the reader, the buffers into the spare document.
+    // Known up to the record at first; the rest once the record is in.
+    class Sink
+    {
+    public:
+        void add(void *at, size_t bytes)
+        {
+            m_part[m_count++] = { static_cast<char *>(at), bytes };
+            m_end += bytes;
+        }
+        quint64 position() const { return m_position; }
+        quint64 end() const { return m_end; }
+        // The rest of the current part; null at the end of the known parts.
+        char *room(size_t &bytes)
+        {
+            skipFull();
+            if (m_at == m_count) {
+                bytes = 0;
+                return nullptr;
+            }
+            bytes = m_part[m_at].bytes - m_offset;
+            return m_part[m_at].at + m_offset;
+        }
+        // n bytes were written into room().
+        void advance(size_t n)
+        {
+            m_offset += n;
+            m_position += n;
+        }
+        // Copies what fits of p[0, n) into the known parts; the bytes taken.
+        size_t write(const char *p, size_t n)
+        {
+            size_t done = 0;
+            while (done < n) {
+                size_t bytes = 0;
+                char *to = room(bytes);
+                if (!to)
+                    break;
+                const size_t k = qMin(bytes, n - done);
+                std::memcpy(to, p + done, k);
+                advance(k);
+                done += k;
+            }
+            return done;
+        }
+
+    private:
+        void skipFull()
+        {
+            while (m_at < m_count && m_offset == m_part[m_at].bytes) {
+                ++m_at;
+                m_offset = 0;
+            }
+        }
+
+        struct Part {
+            char *at;
+            size_t bytes;
+        };
+        Part m_part[2 * (kLineCount + 3)] = {};
+        int m_count = 0;
+        int m_at = 0;
+        size_t m_offset = 0;
+        quint64 m_position = 0;
+        quint64 m_end = 0;
+    };
+
+    struct DecompressorDeleter {
+        void operator()(libdeflate_decompressor *d) const { libdeflate_free_decompressor(d); }
+    };
+
+} // namespace
+
+// Pieces of this output size or less are inflated into scratch memory and
+// copied to where they belong; larger ones go straight into their buffer.
+static constexpr size_t kScratchBytes = size_t(256) << 10;
+// Byte patterns that look like the end of a piece but are not (inside stored
+// data, or a piece referring back into the one before) cost one more attempt
+// each; past these many the stream is read whole instead.
+static constexpr int kMaxFalseEnds = 8;
+static constexpr int kMaxFalseEndsTotal = 64;
+
+// The first 00 00 ff ff in [from, to), the length and its complement of an
+// empty stored block; null when there is none. Sixteen places at a time where
+// the processor can: the search passes over every compressed byte.
+static const uchar *findPieceEnd(const uchar *from, const uchar *to)
+{
+    if (to - from < 4)
+        return nullptr;
+    const uchar *p = from;
+#ifdef __SSE2__
+    const __m128i zero = _mm_setzero_si128();
+    const __m128i ones = _mm_set1_epi8(char(0xff));
+    for (; to - p >= 16 + 3; p += 16) {
+        const auto at = [p](int k) { return _mm_loadu_si128(reinterpret_cast<const __m128i *>(p + k)); };
+        const __m128i hit
+            = _mm_and_si128(_mm_and_si128(_mm_cmpeq_epi8(at(0), zero), _mm_cmpeq_epi8(at(1), zero)),
+                _mm_and_si128(_mm_cmpeq_epi8(at(2), ones), _mm_cmpeq_epi8(at(3), ones)));
+        if (const int mask = _mm_movemask_epi8(hit))
+            return p + __builtin_ctz(unsigned(mask));
+    }
+#endif
+    for (; to - p >= 4; ++p)
+        if (p[0] == 0 && p[1] == 0 && p[2] == 0xff && p[3] == 0xff)
+            return p;
+    return nullptr;
+}
+
+// The zlib header, checked as libdeflate checks it, and room for the checksum.
+static bool zlibHeaderOk(const uchar *stream, size_t bytes)
+{
+    if (bytes < 2 + 4)
+        return false;
+    const unsigned header = unsigned(stream[0]) << 8 | stream[1];
+    return header % 31 == 0 && (header >> 8 & 0xf) == 8 && header >> 12 <= 7 && (header & 0x20) == 0;
+}
+
+// An empty stored block marked final.
+static const uchar kFinal[5] = { 1, 0, 0, 0xff, 0xff };
+
+// Inflates the piece stream[at, end) into out: a piece that ends with an
+// empty stored block (its 00 00 ff ff last) or, when whole, the rest of the
+// stream up to its final block. libdeflate inflates whole streams only, so
+// a final empty block is put after the piece for the time of the call; the
+// piece must then be used up to that block exactly. out receives outBytes;
+// usedIn tells where a whole piece ended.
+static libdeflate_result inflatePiece(libdeflate_decompressor *inflater, uchar *stream, size_t at, size_t end,
+    bool whole, char *out, size_t room, size_t &outBytes, size_t &usedIn)
+{
+    uchar saved[sizeof kFinal];
+    if (!whole) {
+        std::memcpy(saved, stream + end, sizeof kFinal);
+        std::memcpy(stream + end, kFinal, sizeof kFinal);
+    }
+    const size_t inBytes = end - at + (whole ? 0 : sizeof kFinal);
+    usedIn = 0;
+    outBytes = 0;
+    libdeflate_result r
+        = libdeflate_deflate_decompress_ex(inflater, stream + at, inBytes, out, room, &usedIn, &outBytes);
+    if (!whole) {
+        std::memcpy(stream + end, saved, sizeof kFinal);
+        if (r == LIBDEFLATE_SUCCESS && usedIn != inBytes)
+            r = LIBDEFLATE_BAD_DATA;
+    }
+    return r;
+}
+
+// Checks what was inflated into spare as a whole read checks it (the block
+// lengths, the counts) and, when all is well, puts the spare buffers in place
+// of data's.
+static bool takeSpare(const ChartSetup &setup, const uchar (&lengths)[kLineCount + 3][4], ChartData &spare,
+    ChartData &data, int fileVersion)
+{
+    const auto lengthIs = [&](int k, quint32 size) { return qFromBigEndian<quint32>(lengths[k]) == size; };
+    if (!lengthIs(0, kRecordBytes))
+        return false;
+    for (int i = 0; i < setup.lineCount; ++i)
+        if (!lengthIs(1 + i, kLineBytes) || !countInRange(spare.lineData[i]->count))
+            return false;
+    const bool dryMate = setup.dryMateData != 0;
+    if (dryMate
+        && (!lengthIs(kLineCount + 1, kStateBytes) || !countInRange(spare.stateLog->count)
+            || !lengthIs(kLineCount + 2, kParameterBytes)))
+        return false;
+
+    data.setup = setup;
+    for (int i = 0; i < kLineCount; ++i) {
+        if (i < setup.lineCount)
+            std::swap(data.lineData[i], spare.lineData[i]);
+        else if (data.lineData[i]->count != 0)
+            std::memset(data.lineData[i], 0, kLineBytes); // as a whole read empties them
+    }
+    if (dryMate) {
+        if (fileVersion == 13)
+            renumberV13States(*spare.stateLog);
+        std::swap(data.stateLog, spare.stateLog);
+        std::swap(data.parameters, spare.parameters);
+        data.setup.flags |= kFlagDryMate;
+    }
+    finishRead(data);
+    return true;
+}
+
+// Reads the zlib stream stream[0, bytes) of a project, which must inflate to
+// innerLength bytes, straight into the buffers of a spare document and, when
+// it is a whole and valid project, puts them in place of data's. A stream
+// that is not made of pieces, or anything this does not settle, returns false
+// with data untouched; the caller then reads the stream whole, which also
+// finds the right message for a damaged file.
+//
+// A piece is a run of deflate blocks that starts on a byte boundary, refers
+// back into nothing before it and ends with an empty stored block (00 00 ff
+// ff), as a full flush or a parallel compressor leaves it. Stored blocks are
+// copied here. The Adler-32 of all bytes is checked at the end, as a whole
+// read does.
+static bool readPieces(
+    uchar *stream, size_t bytes, quint32 innerLength, int fileVersion, ChartData &data, ReadBuffers &use)
+{
+    if (!zlibHeaderOk(stream, bytes))
+        return false;
+    const size_t deflateEnd = bytes - 4; // the Adler-32 follows the deflate stream
+
+    ChartData *spare = use.spare();
+    char *scratch = use.scratch(kScratchBytes);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+        libdeflate_alloc_decompressor());
+    if (!spare || !scratch || !inflater)
+        return false;
+
+    uchar lengths[kLineCount + 3][4];
+    ChartSetup setup;
+    Sink sink;
+    sink.add(lengths[0], 4);
+    sink.add(&setup, sizeof setup);
+    bool laidOut = false;
+    // Once the record is in, the rest of the stream has its places.
+    const auto layOut = [&] {
+        if (laidOut || setup.lineCount < 0 || setup.lineCount > kLineCount
+            || innerLength != innerSize(setup.lineCount, setup.dryMateData != 0))
+            return false;
+        for (int i = 0; i < setup.lineCount; ++i) {
+            sink.add(lengths[1 + i], 4);
+            sink.add(spare->lineData[i], kLineBytes);
+            populate(spare->lineData[i], kLineBytes);
+        }
+        if (setup.dryMateData != 0) {
+            sink.add(lengths[kLineCount + 1], 4);
+            sink.add(spare->stateLog, kStateBytes);
+            populate(spare->stateLog, kStateBytes);
+            sink.add(lengths[kLineCount + 2], 4);
+            sink.add(spare->parameters, kParameterBytes);
+        }
+        laidOut = true;
+        return true;
+    };
+    uint32_t adler = 1;
+    // Copies inflated bytes to their places.
+    const auto put = [&](const char *p, size_t n) {
+        adler = libdeflate_adler32(adler, p, n);
+        while (n > 0) {
+            const size_t k = sink.write(p, n);
+            p += k;
+            n -= k;
+            if (n > 0 && !layOut())
+                return false;
+        }
+        return true;
+    };
+
+    size_t at = 2; // the first block's header
+    int falseEndsTotal = 0;
+    for (bool last = false; !last;) {
+        if (at >= deflateEnd)
+            return false;
+        if ((stream[at] & 6) == 0) {
+            // A stored block: its length and the length's complement, then the bytes.
+            if (deflateEnd - at < 5)
+                return false;
+            const size_t length = size_t(stream[at + 1]) | size_t(stream[at + 2]) << 8;
+            const size_t check = size_t(stream[at + 3]) | size_t(stream[at + 4]) << 8;
+            if ((length ^ check) != 0xffff || deflateEnd - at - 5 < length
+                || !put(reinterpret_cast<const char *>(stream + at + 5), length))
+                return false;
+            last = (stream[at] & 1) != 0;
+            at += 5 + length;
+            continue;
+        }
+        // A piece of coded blocks: up to the next empty stored block that ends
+        // one, or, when none does, to the end of the stream.
+        size_t search = at + 1;
+        bool done = false;
+        for (int falseEnds = 0; !done;) {
+            const uchar *found
+                = search < deflateEnd ? findPieceEnd(stream + search, stream + deflateEnd) : nullptr;
+            const size_t mark = found ? size_t(found - stream) : deflateEnd;
+            const bool whole = found == nullptr;
+            const size_t pieceEnd = whole ? deflateEnd : mark + 4;
+            if (!whole && pieceEnd + sizeof kFinal > bytes) {
+                search = mark + 1;
+                continue;
+            }
+            if (sink.position() == sink.end() && !laidOut && !layOut())
+                return false;
+            size_t room = 0;
+            char *into = sink.room(room);
+            const bool direct = room > kScratchBytes;
+            char *out = direct ? into : scratch;
+            size_t usedIn = 0;
+            size_t outBytes = 0;
+            libdeflate_result r = inflatePiece(inflater.get(), stream, at, pieceEnd, whole, out,
+                direct ? room : kScratchBytes, outBytes, usedIn);
+            if (r == LIBDEFLATE_INSUFFICIENT_SPACE && direct) {
+                // More than the rest of this buffer: the piece straddles two.
+                out = scratch;
+                r = inflatePiece(
+                    inflater.get(), stream, at, pieceEnd, whole, out, kScratchBytes, outBytes, usedIn);
+            }
+            // Too much even for the scratch memory: not a file of small pieces
+            // between the buffers.
+            if (r == LIBDEFLATE_INSUFFICIENT_SPACE)
+                return false;
+            if (r == LIBDEFLATE_SUCCESS) {
+                if (out == into) {
+                    adler = libdeflate_adler32(adler, out, outBytes);
+                    sink.advance(outBytes);
+                } else if (!put(out, outBytes)) {
+                    return false;
+                }
+                at += whole ? usedIn : pieceEnd - at;
+                last = whole;
+                done = true;
+            } else if (whole || ++falseEnds > kMaxFalseEnds || ++falseEndsTotal > kMaxFalseEndsTotal) {
+                return false;
+            } else {
+                search = mark + 1;
+            }
+        }
+    }
+    // Everything inflated, to the claimed length, with the right checksum.
+    if (!laidOut || sink.position() != innerLength || at + 4 > bytes
+        || qFromBigEndian<quint32>(stream + at) != adler)
+        return false;
+    return takeSpare(setup, lengths, *spare, data, fileVersion);
+}
+
+// A piece this short can hold a block's length but no part of a line.
+static constexpr size_t kLengthPieceBytes = 32;
+
+// This program's writer puts every line and the state log into pieces of
+// their own, between short pieces that hold the next block's length: such a
+// file is read with its lines inflated side by side on `threads` cores,
+// straight into the spare buffers as readPieces does. Any other layout, or
+// any doubt (a false 00 00 ff ff, a back reference into another piece),
+// returns false with data untouched, for readPieces to settle.
+static bool readLinesSideBySide(uchar *stream, size_t bytes, quint32 innerLength, int fileVersion,
+    ChartData &data, ReadBuffers &use, int threads)
+{
+    if (threads < 2 || !zlibHeaderOk(stream, bytes))
+        return false;
+    const size_t deflateEnd = bytes - 4;
+    // The pieces, if every 00 00 ff ff ends one; the last runs to the final block.
+    std::vector<size_t> ends;
+    for (size_t from = 2;;) {
+        const uchar *mark
+            = from + 1 < deflateEnd ? findPieceEnd(stream + from + 1, stream + deflateEnd) : nullptr;
+        if (!mark)
+            break;
+        from = size_t(mark - stream) + 4;
+        if (from + sizeof kFinal > bytes)
+            return false;
+        ends.push_back(from);
+    }
+    ends.push_back(deflateEnd);
+    const int pieces = int(ends.size());
+    const auto startOf = [&](int k) { return k == 0 ? size_t(2) : ends[size_t(k - 1)]; };
+    const auto isLast = [&](int k) { return k == pieces - 1; };
+    const auto sizeOf = [&](int k) { return ends[size_t(k)] - startOf(k); };
+
+    ChartData *spare = use.spare();
+    char *scratch = use.scratch(kScratchBytes);
+    const std::unique_ptr<libdeflate_decompressor, DecompressorDeleter> inflater(
+        libdeflate_alloc_decompressor());
+    if (!spare || !scratch || !inflater || pieces < 2)
+        return false;
+    size_t finalEnd = 0; // where the final block ended
+    // Inflates a small piece alone: its size, or -1.
+    const auto small = [&](int k, char *out, size_t room) -> qint64 {
+        size_t n = 0;
+        size_t used = 0;
+        if (inflatePiece(inflater.get(), stream, startOf(k), ends[size_t(k)], isLast(k), out, room, n, used)
+            != LIBDEFLATE_SUCCESS)
+            return -1;
+        if (isLast(k))
+            finalEnd = startOf(k) + used;
+        return qint64(n);
+    };
+
+    // The first piece: the record between its length and the first line's.
+    uchar lengths[kLineCount + 3][4];
+    ChartSetup setup;
+    if (small(0, scratch, kScratchBytes) != 4 + kRecordBytes + 4)
+        return false;
+    std::memcpy(lengths[0], scratch, 4);
+    std::memcpy(&setup, scratch + 4, kRecordBytes);
+    std::memcpy(lengths[1], scratch + 4 + kRecordBytes, 4);
+    const uLong headAdler = libdeflate_adler32(1, scratch, 4 + kRecordBytes + 4);
+    const bool dryMate = setup.dryMateData != 0;
+    if (setup.lineCount < 1 || setup.lineCount > kLineCount
+        || innerLength != innerSize(setup.lineCount, dryMate))
+        return false;
+
+    // The big blocks (lines, then the state log), each a run of pieces, with
+    // the next one's length alone between two; a dryMate project's last piece
+    // holds the parameters with their length.
+    struct Group {
+        int first, last;
+        char *at;
+        size_t size;
+        uLong adler;
+        size_t finalEnd;
+        bool ok;
+    };
+    std::vector<Group> groups;
+    uLong lengthAdler[kLineCount + 1];
+    const int blocks = setup.lineCount + (dryMate ? 1 : 0);
+    const int lastOfGroups = dryMate ? pieces - 2 : pieces - 1;
+    int k = 1;
+    for (int b = 0; b < blocks; ++b) {
+        const bool line = b < setup.lineCount;
+        if (b > 0) {
+            char length[8];
+            if (k > lastOfGroups || sizeOf(k) > kLengthPieceBytes || sizeOf(k) < sizeof kFinal
+                || small(k, length, sizeof length) != 4
+                || qFromBigEndian<quint32>(length) != (line ? kLineBytes : kStateBytes))
+                return false;
+            std::memcpy(lengths[line ? 1 + b : kLineCount + 1], length, 4);
+            lengthAdler[b] = libdeflate_adler32(1, length, 4);
+            ++k;
+        }
+        const int first = k;
+        while (k <= lastOfGroups && sizeOf(k) > kLengthPieceBytes)
+            ++k;
+        if (k == first)
+            return false;
+        Group g {};
+        g.first = first;
+        g.last = k - 1;
+        g.at
+            = line ? reinterpret_cast<char *>(spare->lineData[b]) : reinterpret_cast<char *>(spare->stateLog);
+        g.size = line ? kLineBytes : kStateBytes;
+        groups.push_back(g);
+    }
+    if (k != lastOfGroups + 1)
+        return false;
+    uLong tailAdler = 1;
+    if (dryMate) {
+        if (small(pieces - 1, scratch, kScratchBytes) != 4 + kParameterBytes)
+            return false;
+        std::memcpy(lengths[kLineCount + 2], scratch, 4);
+        std::memcpy(spare->parameters, scratch + 4, kParameterBytes);
+        tailAdler = libdeflate_adler32(1, scratch, 4 + kParameterBytes);
+    }
+
+    // The blocks side by side. A piece's final block is put over the first
+    // bytes of the next piece, which is in the same group or one read above.
+    std::vector<libdeflate_decompressor *> inflaters(size_t(threads), nullptr);
+    Workers::run(int(groups.size()), threads, [&](int i, int worker) {
+        libdeflate_decompressor *&d = inflaters[size_t(worker)];
+        if (!d)
+            d = libdeflate_alloc_decompressor();
+        Group &g = groups[size_t(i)];
+        populate(g.at, g.size);
+        size_t done = 0;
+        for (int j = g.first; d && j <= g.last; ++j) {
+            size_t n = 0;
+            size_t used = 0;
+            if (inflatePiece(
+                    d, stream, startOf(j), ends[size_t(j)], isLast(j), g.at + done, g.size - done, n, used)
+                != LIBDEFLATE_SUCCESS)
+                return;
+            done += n;
+            if (isLast(j))
+                g.finalEnd = startOf(j) + used;
+        }
+        if (d && done == g.size) {
+            g.adler = libdeflate_adler32(1, g.at, g.size);
+            g.ok = true;
+        }
+    });
+    for (libdeflate_decompressor *d : inflaters)
+        libdeflate_free_decompressor(d);
+
+    uLong adler = headAdler;
+    for (int b = 0; b < blocks; ++b) {
+        const Group &g = groups[size_t(b)];
+        if (!g.ok)
+            return false;
+        if (b > 0)
+            adler = adler32_combine(adler, lengthAdler[b], 4);
+        adler = adler32_combine(adler, g.adler, z_off_t(g.size));
+    }
+    if (dryMate)
+        adler = adler32_combine(adler, tailAdler, 4 + kParameterBytes);
+    else
+        finalEnd = groups.back().finalEnd;
+    if (finalEnd == 0 || finalEnd + 4 > bytes || qFromBigEndian<quint32>(stream + finalEnd) != adler)
+        return false;
+    return takeSpare(setup, lengths, *spare, data, fileVersion);
+}
+
 TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, ReadBuffers *buffers)
 {
     quint32 headerLength = 0;
@@ -236,6 +774,7 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
     char *block = use.block(blockLength);
     if (!block)
         return critical(kReadError);
+    populate(block, blockLength);
     if (dev.read(block, blockLength) != qint64(blockLength))
         return warning(kBadProject);
     host.progress(31, 255);
@@ -247,6 +786,13 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
     const quint64 streamLength = blockLength - 4;
     if (innerLength == 0 || innerLength > kMaxInnerSize || innerLength > streamLength * kMaxInflateRatio)
         return warning(kBadProject);
+    uchar *stream = reinterpret_cast<uchar *>(block + 4);
+    const int threads = use.threads > 0 ? qMin(use.threads, 64) : Workers::count();
+    if (readLinesSideBySide(stream, streamLength, innerLength, fileVersion, data, use, threads)
+        || readPieces(stream, streamLength, innerLength, fileVersion, data, use)) {
+        host.progress(255, 255);
+        return TaskResult::success();
+    }
     char *inner = use.inner(innerLength);
     if (!inner)
         return critical(kReadError);
@@ -314,10 +860,7 @@ TaskResult read(QIODevice &dev, ChartData &data, TaskHost &host, int *version, R
         std::memcpy(data.parameters, parameters, kParameterBytes);
         data.setup.flags |= kFlagDryMate;
     }
-    // The stored window is not restored: a project opens showing its whole chosen range.
-    data.setup.viewBegin = data.setup.rangeBegin;
-    data.setup.viewEnd = data.setup.rangeEnd;
-    data.setup.rangeSamples = countRangeSamples(data.setup, *data.lineData[0]);
+    finishRead(data);
     host.progress(255, 255);
     return TaskResult::success();
 }

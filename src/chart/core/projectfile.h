@@ -13,6 +13,7 @@
 #include <QByteArray>
 #include <QString>
 #include <cstddef>
+#include <memory>
 
 class QIODevice;
 
@@ -43,6 +44,15 @@ public:
     char *block(size_t bytes) { return take(m_block, bytes); }
     char *inner(size_t bytes) { return take(m_inner, bytes); }
     void releaseBlock();
+    // A second set of document buffers that a read fills and then exchanges
+    // with the document's: a file that fails part way leaves the document as
+    // it was. Null when it cannot be had.
+    ChartData *spare();
+    // Room for the small pieces of a file that straddle two blocks.
+    char *scratch(size_t bytes) { return take(m_scratch, bytes); }
+
+    // Threads that may inflate the lines of one file side by side; 0: one per core.
+    int threads = 0;
 
 private:
     struct Area {
@@ -54,6 +64,8 @@ private:
 
     Area m_block;
     Area m_inner;
+    Area m_scratch;
+    std::unique_ptr<ChartData> m_spare;
 };
 
 // Reads a project from dev into data: the record, the lines in use (the others
@@ -63,7 +75,12 @@ private:
 // 14. Refuses a foreign header ("File is no Trendolyx project!") and any
 // corrupt, truncated or out-of-range content ("Error in Trendolyx project!"),
 // leaving data untouched; no allocation exceeds what the largest real project
-// needs, whatever the file claims.
+// needs, whatever the file claims. A file made of pieces that each end on a
+// byte boundary (as this program and any parallel compressor write them) is
+// inflated piece by piece straight into spare buffers, which then take the
+// place of the document's: the buffers of the lines read may change address.
+// The lines of a file this program wrote are inflated side by side on the
+// cores. Any other valid stream is inflated whole and copied in.
 // Progress: (1, 255) once the header is accepted, (31, 255), (255, 255).
 // buffers, when given, are used and kept instead of fresh ones.
 TaskResult read(
