@@ -2,7 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <cstdlib>
 #include <limits>
+#include <new>
+#include <type_traits>
 
 SampleSpan sampleSpan(const LineData &line, int64_t beginMs, int64_t endMs)
 {
@@ -110,11 +113,25 @@ void mergeRuns(
 
 } // namespace
 
+template <typename T> static T *zeroed()
+{
+    static_assert(std::is_trivially_copyable_v<T> && std::is_trivially_destructible_v<T>);
+    void *p = std::calloc(size_t(kLineCount) * ExcursionCache::kBlocks, sizeof(T));
+    if (!p)
+        throw std::bad_alloc();
+    return static_cast<T *>(p);
+}
+
+void ExcursionCache::Free::operator()(void *p) const
+{
+    std::free(p);
+}
+
 ExcursionCache::ExcursionCache()
-    : m_blocks(new Block[size_t(kLineCount) * kBlocks])
-    , m_known(new bool[size_t(kLineCount) * kBlocks]())
-    , m_runs(new Runs[size_t(kLineCount) * kBlocks])
-    , m_runsKnown(new bool[size_t(kLineCount) * kBlocks]())
+    : m_blocks(zeroed<Block>())
+    , m_known(zeroed<bool>())
+    , m_runs(zeroed<Runs>())
+    , m_runsKnown(zeroed<bool>())
 {
 }
 

@@ -103,10 +103,15 @@ public:
     const Runs &runs(int line, int b, const LineData &data, double lo, double hi, int64_t delayMs);
 
 private:
-    std::unique_ptr<Block[]> m_blocks;
-    std::unique_ptr<bool[]> m_known;
-    std::unique_ptr<Runs[]> m_runs;
-    std::unique_ptr<bool[]> m_runsKnown;
+    // Zero pages from calloc: an entry is written whole before its flag says
+    // it is known, so a document that never asks costs no page of them.
+    struct Free {
+        void operator()(void *p) const;
+    };
+    std::unique_ptr<Block[], Free> m_blocks;
+    std::unique_ptr<bool[], Free> m_known;
+    std::unique_ptr<Runs[], Free> m_runs;
+    std::unique_ptr<bool[], Free> m_runsKnown;
     struct Key {
         bool set = false;
         double lo = 0.0;

@@ -13,6 +13,11 @@
 #include <limits>
 #include <vector>
 
+#ifdef Q_OS_LINUX
+#include <sys/mman.h>
+#include <unistd.h>
+#endif
+
 using namespace ImportText;
 
 bool hasSensorTitle(const ChartSetup &setup)
@@ -109,6 +114,14 @@ public:
                 m_file = file;
                 m_text = reinterpret_cast<char *>(m_mapped);
                 m_size = size;
+#if defined(Q_OS_LINUX) && defined(MADV_POPULATE_READ)
+                // The page tables in one go rather than a fault every few pages.
+                // A hint; older kernels refuse it.
+                const uintptr_t page = uintptr_t(sysconf(_SC_PAGESIZE));
+                const uintptr_t begin = reinterpret_cast<uintptr_t>(m_mapped) & ~(page - 1);
+                madvise(reinterpret_cast<void *>(begin), reinterpret_cast<uintptr_t>(m_mapped) + size - begin,
+                    MADV_POPULATE_READ);
+#endif
                 file->seek(from + size);
                 return;
             }
@@ -125,8 +138,14 @@ public:
     WholeText(const WholeText &) = delete;
     WholeText &operator=(const WholeText &) = delete;
 
-    char *text() const { return m_text; }
-    qint64 size() const { return m_size; }
+    char *text() const
+    {
+        return m_text;
+    }
+    qint64 size() const
+    {
+        return m_size;
+    }
 
 private:
     QFileDevice *m_file = nullptr;
