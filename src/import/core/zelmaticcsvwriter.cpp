@@ -79,23 +79,9 @@ class WallClock
 public:
     int64_t wallMs(int64_t t)
     {
-        const int64_t day = t >= 0 ? t / 86400000 : (t - 86399999) / 86400000;
-        if (day != m_day) {
-            m_day = day;
-            const int64_t a = offsetMs(day * 86400000), b = offsetMs(day * 86400000 + 86399999);
-            m_dayUniform = a == b;
-            m_dayOffset = a;
-        }
-        if (m_dayUniform)
-            return t + m_dayOffset;
-        const int64_t hour = t >= 0 ? t / 3600000 : (t - 3599999) / 3600000;
-        if (hour != m_hour) {
-            m_hour = hour;
-            const int64_t a = offsetMs(hour * 3600000), b = offsetMs(hour * 3600000 + 3599999);
-            m_uniform = a == b;
-            m_offset = a;
-        }
-        return t + (m_uniform ? m_offset : offsetMs(t));
+        if (m_day.uniformAt(t, 86400000))
+            return t + m_day.offset;
+        return t + (m_hour.uniformAt(t, 3600000) ? m_hour.offset : offsetMs(t));
     }
 
 private:
@@ -104,12 +90,27 @@ private:
         return int64_t(QDateTime::fromMSecsSinceEpoch(t).offsetFromUtc()) * 1000;
     }
 
-    int64_t m_day = INT64_MIN;
-    bool m_dayUniform = false;
-    int64_t m_dayOffset = 0;
-    int64_t m_hour = INT64_MIN;
-    bool m_uniform = false;
-    int64_t m_offset = 0;
+    // One stretch of UTC time (a day or an hour) and whether its offset is the
+    // same at both ends.
+    struct Stretch {
+        int64_t index = INT64_MIN;
+        bool uniform = false;
+        int64_t offset = 0;
+
+        // Whether t's stretch of `length` ms has one offset throughout; then `offset`.
+        bool uniformAt(int64_t t, int64_t length)
+        {
+            const int64_t i = t >= 0 ? t / length : (t - length + 1) / length;
+            if (i != index) {
+                index = i;
+                offset = offsetMs(i * length);
+                uniform = offset == offsetMs(i * length + length - 1);
+            }
+            return uniform;
+        }
+    };
+    Stretch m_day;
+    Stretch m_hour;
 };
 
 // Year, month and day of a day count since 1970-01-01 (proleptic Gregorian).
