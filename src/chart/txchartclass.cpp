@@ -19,13 +19,14 @@ TXChartClass::TXChartClass(QWidget *dialogParentWidget, const QString *projectDi
     if (importDir)
         m_importDir = *importDir;
 
+    const QIcon settingsIcon(QStringLiteral(":/new/prefix1/resources/settings.png")); // read once for all 16
     for (int i = 0; i < kLineCount; ++i) {
         lineCheck[i] = new QCheckBox();
         lineCheck[i]->setEnabled(false);
         lineCheck[i]->setSizePolicy(QSizePolicy::Preferred, QSizePolicy::Expanding);
         lineSetup[i] = new QToolButton();
         lineSetup[i]->setEnabled(false);
-        lineSetup[i]->setIcon(QIcon(QStringLiteral(":/new/prefix1/resources/settings.png")));
+        lineSetup[i]->setIcon(settingsIcon);
         lineSetup[i]->setIconSize(QSize(16, 16));
     }
     dryMateCheck = new QCheckBox(tr("Show dryMate Mode"));
