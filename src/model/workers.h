@@ -18,4 +18,12 @@ int count();
 // free; piece must not throw.
 void run(int pieces, int threads, const std::function<void(int piece, int worker)> &piece);
 
+// As run(), and hands every piece made to take(i) in the order of i, one at a
+// time, as soon as it and all before it are made: whichever thread finds the
+// next one ready takes it while the others go on making pieces (a writer
+// that writes what is done while the rest is still being computed). Returns
+// when every piece is made and taken; take must not throw.
+void runInOrder(int pieces, int threads, const std::function<void(int piece, int worker)> &make,
+    const std::function<void(int piece)> &take);
+
 } // namespace Workers

@@ -1099,48 +1099,32 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     uchar frame[4 + 4 + 2] = {};
     bool deviceOk
         = !streaming || dev.write(reinterpret_cast<const char *>(frame), sizeof frame) == sizeof frame;
-    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[size_t(pieceCount)]);
-    for (int i = 0; i < pieceCount; ++i)
-        done[size_t(i)].store(false, std::memory_order_relaxed);
     std::atomic<bool> failed { !deviceOk };
     OutputPool pool;
-    std::atomic<int> written { 0 }; // changed under writing
-    std::mutex writing; // the device, deviceOk
-    const auto writeDone = [&] {
-        while (deviceOk && written < pieceCount && done[size_t(written)].load(std::memory_order_acquire)) {
-            Piece &p = pieces[size_t(written)];
-            if (!p.ok)
-                return;
-            deviceOk = dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
-            pool.give(std::move(p.out), p.outCapacity);
-            written.store(written.load(std::memory_order_relaxed) + 1, std::memory_order_release);
-        }
-        if (!deviceOk)
+    std::vector<libdeflate_compressor *> deflaters(size_t(threads), nullptr);
+    const auto compress = [&](int i, int worker) {
+        // After a failure the rest is not worth compressing.
+        if (failed.load(std::memory_order_relaxed))
+            return;
+        libdeflate_compressor *&deflater = deflaters[size_t(worker)];
+        if (!deflater)
+            deflater = libdeflate_alloc_compressor(level);
+        compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level, pool);
+        if (!pieces[size_t(i)].ok)
             failed = true;
     };
-
-    std::vector<libdeflate_compressor *> deflaters(size_t(threads), nullptr);
-    Workers::run(pieceCount, threads, [&](int i, int worker) {
-        // After a failure the rest is not worth compressing.
-        if (!failed.load(std::memory_order_relaxed)) {
-            libdeflate_compressor *&deflater = deflaters[size_t(worker)];
-            if (!deflater)
-                deflater = libdeflate_alloc_compressor(level);
-            compressPiece(pieces[size_t(i)], i == pieceCount - 1, deflater, level, pool);
-            if (!pieces[size_t(i)].ok)
-                failed = true;
-        }
-        done[size_t(i)].store(true, std::memory_order_release);
-        // A thread that finds another writing goes on compressing; the writer
-        // looks again after letting go, for a piece done while it held on.
-        while (streaming && writing.try_lock()) {
-            writeDone();
-            writing.unlock();
-            const int next = written.load(std::memory_order_acquire);
-            if (next >= pieceCount || failed.load() || !done[size_t(next)].load(std::memory_order_acquire))
-                break;
-        }
-    });
+    const auto writePiece = [&](int i) {
+        Piece &p = pieces[size_t(i)];
+        deviceOk = deviceOk && p.ok && dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
+        if (!deviceOk)
+            failed = true;
+        if (p.out)
+            pool.give(std::move(p.out), p.outCapacity);
+    };
+    if (streaming)
+        Workers::runInOrder(pieceCount, threads, compress, writePiece);
+    else
+        Workers::run(pieceCount, threads, compress);
     for (libdeflate_compressor *d : deflaters)
         libdeflate_free_compressor(d);
 
@@ -1162,8 +1146,10 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     qToBigEndian<quint32>(quint32(adler), trailer);
     if (!streaming && dev.write(reinterpret_cast<const char *>(frame), sizeof frame) != qint64(sizeof frame))
         return critical(kWriteError);
-    writeDone(); // every piece is done by now: the rest of them
-    if (!deviceOk || written != pieceCount || dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
+    if (!streaming)
+        for (int i = 0; i < pieceCount; ++i)
+            writePiece(i);
+    if (!deviceOk || dev.write(reinterpret_cast<const char *>(trailer), 4) != 4)
         return critical(kWriteError);
     if (streaming) {
         const qint64 end = dev.pos();

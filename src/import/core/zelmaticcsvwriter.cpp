@@ -356,60 +356,48 @@ TaskResult writeZelmaticCsv(QIODevice &device, const ChartData &doc, const QVect
             ImportRecord::errorTitle());
 
     // Rows are formatted side by side in chunks, each into a buffer of its own,
-    // and written in order by the caller's thread as soon as a chunk and those
-    // before it are done, while the other threads format on: the file is the
-    // same as one thread would write. Buffers go back to a pool once written,
-    // so that only the first few chunks pay for fresh memory.
+    // and written in order as soon as a chunk and those before it are done,
+    // while the other threads format on: the file is the same as one thread
+    // would write. Buffers go back to a pool once written, so that only the
+    // first few chunks pay for fresh memory.
     const int count = qBound(0, doc.lineData[0]->count, kMaxSamples);
     if (threads <= 0)
         threads = Workers::count();
     const int chunks = (count + kRowsPerChunk - 1) / kRowsPerChunk;
     std::vector<std::unique_ptr<RowText>> pool;
     std::mutex poolLock;
-    std::vector<RowText *> text(static_cast<size_t>(chunks), nullptr);
-    std::unique_ptr<std::atomic<bool>[]> done(new std::atomic<bool>[static_cast<size_t>(qMax(chunks, 1))]);
-    for (int i = 0; i < chunks; ++i)
-        done[static_cast<size_t>(i)].store(false, std::memory_order_relaxed);
+    std::vector<std::unique_ptr<RowText>> text(static_cast<size_t>(chunks));
     std::atomic<bool> failed { false };
     bool deviceOk = true;
-    int written = 0;
-    const auto writeDone = [&] {
-        while (written < chunks && done[static_cast<size_t>(written)].load(std::memory_order_acquire)) {
-            RowText *t = text[static_cast<size_t>(written)];
-            if (deviceOk && t->used > 0)
-                deviceOk = device.write(t->data.get(), qint64(t->used)) == qint64(t->used);
-            {
-                const std::lock_guard<std::mutex> lock(poolLock);
-                pool.emplace_back(t);
-            }
-            ++written;
-        }
-        if (!deviceOk)
-            failed = true;
-    };
-    Workers::run(chunks, threads, [&](int i, int worker) {
-        RowText *t = nullptr;
+    const auto format = [&](int i, int) {
+        std::unique_ptr<RowText> t;
         {
             const std::lock_guard<std::mutex> lock(poolLock);
             if (!pool.empty()) {
-                t = pool.back().release();
+                t = std::move(pool.back());
                 pool.pop_back();
             }
         }
         if (!t)
-            t = new RowText;
+            t = std::make_unique<RowText>();
         t->used = 0;
         // After a failed write the rest is not worth formatting.
         if (!failed.load(std::memory_order_relaxed)) {
             const int from = i * kRowsPerChunk;
             formatRows(doc, lines, beginMs, endMs, from, qMin(count, from + kRowsPerChunk), *t);
         }
-        text[static_cast<size_t>(i)] = t;
-        done[static_cast<size_t>(i)].store(true, std::memory_order_release);
-        if (worker == 0)
-            writeDone();
-    });
-    writeDone();
+        text[static_cast<size_t>(i)] = std::move(t);
+    };
+    const auto write = [&](int i) {
+        std::unique_ptr<RowText> &t = text[static_cast<size_t>(i)];
+        if (deviceOk && t->used > 0)
+            deviceOk = device.write(t->data.get(), qint64(t->used)) == qint64(t->used);
+        if (!deviceOk)
+            failed = true;
+        const std::lock_guard<std::mutex> lock(poolLock);
+        pool.push_back(std::move(t));
+    };
+    Workers::runInOrder(chunks, threads, format, write);
     if (!deviceOk)
         return TaskResult::critical(QCoreApplication::translate("TXChartClass", "Error while writing file!"),
             ImportRecord::errorTitle());
