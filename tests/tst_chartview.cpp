@@ -135,6 +135,8 @@ private slots:
     void keepsChartWhenNothingToDraw();
     void visibleWindowSurvivesRebuild();
     void legendFigures();
+    void legendWithoutDrawing_data();
+    void legendWithoutDrawing();
     void legendEntriesWhole_data();
     void legendEntriesWhole();
     void legendOnAChartWithFewerSeries();
@@ -398,6 +400,52 @@ void TestChartView::visibleWindowSurvivesRebuild()
     QVERIFY(qAbs(time->min().toMSecsSinceEpoch() - s.viewBegin) < pixel);
     QVERIFY(qAbs(time->max().toMSecsSinceEpoch() - s.viewEnd) < pixel);
     QCOMPARE(doc.lines()[0]->name(), legendNames(*doc.d, s.viewBegin, s.viewEnd)[0]);
+}
+
+// A document that draws nothing (the converter's) tells the legend texts a
+// drawn chart shows, after the same steps, and keeps no chart of its own.
+void TestChartView::legendWithoutDrawing_data()
+{
+    QTest::addColumn<int>("step");
+    QTest::newRow("whole range") << 0;
+    QTest::newRow("a window") << 1;
+    QTest::newRow("second line hidden") << 2;
+    QTest::newRow("no line shown") << 3;
+    QTest::newRow("a line too short: the last legend stays") << 4;
+    QTest::newRow("dryMate band") << 5;
+}
+
+void TestChartView::legendWithoutDrawing()
+{
+    QFETCH(int, step);
+    Doc drawn(3, 500);
+    Doc bare(3, 500);
+    bare.d->setDrawing(false);
+    for (Doc *doc : { &drawn, &bare }) {
+        ChartSetup &s = doc->d->setup;
+        doc->build();
+        if (step == 1) {
+            s.viewBegin = kT0 + 100 * kMinute;
+            s.viewEnd = kT0 + 102 * kMinute;
+        } else if (step == 2) {
+            s.lineFlags[1] &= ~kLineShown;
+        } else if (step == 3) {
+            for (int i = 0; i < 3; ++i)
+                s.lineFlags[i] &= ~kLineShown;
+        } else if (step == 4) {
+            s.viewBegin = kT0 + 10 * kMinute;
+            doc->d->lineData[2]->count = 5;
+        } else if (step == 5) {
+            doc->withStates([](int k) { return k % 50 < 25 ? 1 : 0; });
+        }
+        doc->build();
+    }
+    QVERIFY(bare.d->chart()->series().isEmpty());
+    QCOMPARE(bare.d->legendTexts(), drawn.d->legendTexts());
+    QCOMPARE(drawn.d->legendTexts().size(), step == 3 ? 3 : step == 2 ? 2 : 3);
+    if (step == 1)
+        QVERIFY2(drawn.d->legendTexts().at(0).contains(QStringLiteral("max 12.00 ")),
+            qPrintable(drawn.d->legendTexts().at(0)));
 }
 
 void TestChartView::legendFigures()

@@ -97,6 +97,17 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
     for (int i = 0; i < lines; ++i)
         if (lineData[i]->count <= 7)
             return;
+    if (!m_drawing && view == this) {
+        // What a drawn chart would have: the legend of the window, the
+        // cursors kept inside the range. Without a shown line nothing is built.
+        const QStringList names = legendNames(*this, setup.viewBegin, setup.viewEnd, &legendCache);
+        if (names.isEmpty())
+            return;
+        m_legendTexts = names;
+        if (!forPrint)
+            dropCursorsOutsideRange();
+        return;
+    }
 
     auto *chart = new QChart();
     const int width = view->width();
@@ -379,6 +390,19 @@ void TXChartClass::buildChart(QChartView *view, bool forPrint)
         connect(timeAxis, &QDateTimeAxis::rangeChanged, this, &TXChartClass::refreshStateLabel);
         refreshStateLabel();
     }
+}
+
+QStringList TXChartClass::legendTexts() const
+{
+    if (!m_drawing)
+        return m_legendTexts;
+    // The state band's areas come first in a dryMate chart; they are not lines.
+    QStringList names;
+    if (chart())
+        for (QAbstractSeries *s : chart()->series())
+            if (!qobject_cast<QAreaSeries *>(s))
+                names << s->name();
+    return names;
 }
 
 void TXChartClass::updateLegend(QChart *chart, qint64 begin, qint64 end)

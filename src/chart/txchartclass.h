@@ -55,6 +55,15 @@ public:
     void buildChart(QChartView *view, bool forPrint);
     void updateLegend(QChart *chart, qint64 begin, qint64 end);
 
+    // A document that draws nothing on itself (the converter writing a project,
+    // a CSV or a JSON summary): its builds keep only what the chart would tell,
+    // the legend texts, and what a build changes in the document. Builds for a
+    // printer or a picture still draw.
+    void setDrawing(bool on) { m_drawing = on; }
+    // The legend texts of the lines on display, in line order, as the last
+    // build gave them; empty before the first one.
+    QStringList legendTexts() const;
+
     QString importDir() const { return m_importDir; }
     QString projectFile() const { return m_projectFile; }
 
@@ -194,6 +203,8 @@ private:
     // cleared by every build, as the samples may have changed. The cursor
     // table reads it too.
     mutable LegendCache legendCache;
+    bool m_drawing = true;
+    QStringList m_legendTexts; // of the last build, when not drawing
     // The straight line under the pointer, whose hover box is shown; lines
     // drawn by our own item report hovering through this (see updateHover).
     QPointer<QXYSeries> hoveredLine;

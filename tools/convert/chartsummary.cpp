@@ -3,28 +3,10 @@
 #include "chart/txchartclass.h"
 
 #include <QJsonArray>
-#include <QtCharts/QAreaSeries>
-#include <QtCharts/QChart>
-
-QT_CHARTS_USE_NAMESPACE
 
 static QJsonValue number(qint64 v)
 {
     return QJsonValue(double(v));
-}
-
-// Legend texts of the line series on display, in chart order. The state band's
-// areas come first in a dryMate chart; they are not lines.
-static QStringList shownLegends(const TXChartClass &doc)
-{
-    QStringList names;
-    if (!doc.chart())
-        return names;
-    for (QAbstractSeries *s : doc.chart()->series()) {
-        if (!qobject_cast<QAreaSeries *>(s))
-            names << s->name();
-    }
-    return names;
 }
 
 // A figure as the table shows it, with the line's decimals; null without samples.
@@ -145,7 +127,7 @@ QJsonObject chartSummary(const TXChartClass &doc)
     o["dryMateData"] = int(s.dryMateData);
     o["saveTime"] = number(s.saveTime);
 
-    const QStringList legends = shownLegends(doc);
+    const QStringList legends = doc.legendTexts();
     const ExcursionReport report = excursionReport(doc, s.viewBegin, s.viewEnd, false);
     int shown = 0;
     QJsonArray lines;

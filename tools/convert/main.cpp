@@ -489,6 +489,8 @@ int main(int argc, char *argv[])
     const Kind kind = opt.format != Kind::Unknown ? opt.format : kindFromContent(opt.input);
     const QString noDir;
     TXChartClass doc(nullptr, &noDir, &noDir, nullptr);
+    // Only a picture or a page needs the chart drawn.
+    doc.setDrawing(ext == QLatin1String("png") || ext == QLatin1String("pdf"));
     doc.showPeaks = opt.peaks;
     doc.printDaily = opt.daily;
     ConvertHost host(opt.yes);
