@@ -12,15 +12,6 @@
 #include <unistd.h>
 #endif
 
-bool isMissingValue(double v)
-{
-    // Only finite values inside the int64 range have a defined truncation.
-    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
-        return false;
-    const auto t = static_cast<int64_t>(v);
-    return static_cast<uint32_t>(static_cast<uint64_t>(t) & 0xffffffffu) == 0xBAADF00Du;
-}
-
 QString fieldText(const char *field, int n)
 {
     int len = 0;

@@ -12,8 +12,15 @@ constexpr double kMissingValue = 3131961357.0; // 0xBAADF00D as unsigned: marks 
 
 // True when v marks a gap: the low 32 bits of its truncation to a 64-bit integer
 // are 0xBAADF00D. Defined for every double: NaN, infinities and values outside
-// the int64 range are not missing.
-bool isMissingValue(double v);
+// the int64 range are not missing. Inline: every pass over the samples asks.
+inline bool isMissingValue(double v)
+{
+    // Only finite values inside the int64 range have a defined truncation.
+    if (!(v >= -9223372036854775808.0 && v < 9223372036854775808.0))
+        return false;
+    const auto t = static_cast<int64_t>(v);
+    return static_cast<uint32_t>(static_cast<uint64_t>(t) & 0xffffffffu) == 0xBAADF00Du;
+}
 
 #pragma pack(push, 1)
 struct ChartSetup

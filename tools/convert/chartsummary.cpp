@@ -23,27 +23,33 @@ static QJsonArray dailySummary(const TXChartClass &doc)
 {
     const ChartSetup &s = doc.setup;
     const DailyTable table = doc.dailyTable();
+    // Keys and names made once: a season has thousands of these objects.
+    const QLatin1String kName("name"), kCount("count"), kMin("min"), kMean("mean"), kMax("max"),
+        kAbove("aboveMs"), kBelow("belowMs");
+    QVector<QJsonValue> names;
+    for (const int i : table.lines)
+        names << QJsonValue(fieldText(s.lineName[i], sizeof s.lineName[i]));
     QJsonArray days;
     for (const DailyRow &row : table.days) {
         QJsonArray lines;
         for (int j = 0; j < table.lines.size(); ++j) {
-            const int i = table.lines[j];
+            const int decimals = s.lineDecimals[table.lines[j]];
             const DailyFigures &f = row.lines[j];
             QJsonObject l;
-            l["name"] = fieldText(s.lineName[i], sizeof s.lineName[i]);
-            l["count"] = f.count;
-            l["min"] = rounded(f.min, f.count, s.lineDecimals[i]);
-            l["mean"] = rounded(f.mean, f.count, s.lineDecimals[i]);
-            l["max"] = rounded(f.max, f.count, s.lineDecimals[i]);
+            l.insert(kName, names[j]);
+            l.insert(kCount, f.count);
+            l.insert(kMin, rounded(f.min, f.count, decimals));
+            l.insert(kMean, rounded(f.mean, f.count, decimals));
+            l.insert(kMax, rounded(f.max, f.count, decimals));
             if (f.limits) {
-                l["aboveMs"] = double(f.aboveMs);
-                l["belowMs"] = double(f.belowMs);
+                l.insert(kAbove, double(f.aboveMs));
+                l.insert(kBelow, double(f.belowMs));
             }
             lines.append(l);
         }
         QJsonObject d;
-        d["date"] = row.date.toString(Qt::ISODate);
-        d["lines"] = lines;
+        d.insert(QLatin1String("date"), row.date.toString(Qt::ISODate));
+        d.insert(QLatin1String("lines"), lines);
         days.append(d);
     }
     return days;
