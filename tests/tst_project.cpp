@@ -482,6 +482,9 @@ void TestProject::piecesReadAnywhere_data()
     QTest::addColumn<bool>("dryMate");
     QTest::newRow("16 full lines") << 16 << kMaxSamples << "sensor" << false;
     QTest::newRow("noise: stored blocks") << 3 << kMaxSamples << "noise" << true;
+    // The lines' times are compressed once: a line whose times differ in the
+    // last byte only, or whose count differs, keeps its own; alike values too.
+    QTest::newRow("times alike but one") << 5 << kMaxSamples << "times apart" << true;
     QTest::newRow("one sample, the rest zero") << 2 << 1 << "sensor" << false;
     QTest::newRow("no lines") << 0 << 0 << "sensor" << false;
 }
@@ -499,6 +502,10 @@ void TestProject::piecesReadAnywhere()
         for (int i = 0; i < lines; ++i)
             rng.fillRange(reinterpret_cast<quint32 *>(doc.lineData[i]->value), kMaxSamples * 2);
         rng.fillRange(reinterpret_cast<quint32 *>(doc.stateLog->code), kMaxSamples / 4);
+    } else if (values == QLatin1String("times apart")) {
+        doc.lineData[1]->time[kMaxSamples - 1] += 1;
+        doc.lineData[3]->count -= 1;
+        std::memcpy(doc.lineData[4]->value, doc.lineData[2]->value, sizeof doc.lineData[2]->value);
     }
     QTemporaryDir tmp;
     FixedAnswerHost host;

@@ -70,6 +70,8 @@ static TaskResult warning(const char *text)
 static constexpr int kCompressionLevel = 4;
 // The smallest piece the writer cuts on its own.
 static constexpr size_t kPieceBytes = size_t(2) << 20;
+// Blocks below this size go into pieces together with their neighbours.
+static constexpr size_t kSmallBlockBytes = 64 * 1024;
 // No deflate stream inflates more than 1032-fold (2 bits per 258-byte match).
 static constexpr quint64 kMaxInflateRatio = 1032;
 
@@ -887,13 +889,14 @@ public:
     struct Part {
         const uchar *data;
         size_t bytes;
+        size_t split; // where a line's values begin, 0 for other blocks
     };
 
     InnerStream(const ChartData &data, int lineCount, bool dryMate)
     {
         add(&data.setup, kRecordBytes);
         for (int i = 0; i < lineCount; ++i)
-            add(data.lineData[i], kLineBytes);
+            add(data.lineData[i], kLineBytes, offsetof(LineData, value));
         if (dryMate) {
             add(data.stateLog, kStateBytes);
             add(data.parameters, kParameterBytes);
@@ -904,12 +907,12 @@ public:
     const Part &part(int i) const { return m_part[i]; }
 
 private:
-    void add(const void *block, quint32 bytes)
+    void add(const void *block, quint32 bytes, size_t split = 0)
     {
         uchar *length = m_lengths[m_count / 2];
         qToBigEndian<quint32>(bytes, length);
-        m_part[m_count] = { length, 4 };
-        m_part[m_count + 1] = { static_cast<const uchar *>(block), bytes };
+        m_part[m_count] = { length, 4, 0 };
+        m_part[m_count + 1] = { static_cast<const uchar *>(block), bytes, split };
         m_count += 2;
         m_size += 4 + size_t(bytes);
     }
@@ -933,6 +936,8 @@ struct Piece {
     size_t outBytes = 0;
     quint32 adler = 1;
     bool ok = false;
+    int same = -1; // an earlier piece of the same bytes, whose output this one repeats
+    bool repeated = false; // a later piece repeats this one's output: kept to the end
 };
 
 // The output buffers of pieces already written, handed on to pieces still to
@@ -975,10 +980,11 @@ private:
 
 // The pieces: every buffer of the document in ranges of at most pieceBytes,
 // compressed where it lies; the small blocks between (lengths, record,
-// parameters) copied together into pieces of their own.
-static std::vector<Piece> cutPieces(const InnerStream &inner, size_t pieceBytes)
+// parameters) copied together into pieces of their own. With splitLines a
+// line's count and times and its values are cut apart: the lines of one
+// sampling share their times, which are then compressed once.
+static std::vector<Piece> cutPieces(const InnerStream &inner, size_t pieceBytes, bool splitLines)
 {
-    constexpr size_t kSmall = 64 * 1024;
     std::vector<Piece> pieces;
     std::vector<InnerStream::Part> small;
     const auto flushSmall = [&] {
@@ -1001,22 +1007,55 @@ static std::vector<Piece> cutPieces(const InnerStream &inner, size_t pieceBytes)
     };
     for (int i = 0; i < inner.parts(); ++i) {
         const InnerStream::Part &part = inner.part(i);
-        if (part.bytes < kSmall) {
+        if (part.bytes < kSmallBlockBytes) {
             small.push_back(part);
             continue;
         }
         flushSmall();
-        const size_t count = (part.bytes + pieceBytes - 1) / pieceBytes;
-        for (size_t k = 0; k < count; ++k) {
-            Piece piece;
-            const size_t from = part.bytes * k / count;
-            piece.in = part.data + from;
-            piece.inBytes = part.bytes * (k + 1) / count - from;
-            pieces.push_back(std::move(piece));
+        // [at, at + bytes) of the part in pieces of at most pieceBytes.
+        const auto cut = [&](size_t at, size_t bytes) {
+            const size_t count = (bytes + pieceBytes - 1) / pieceBytes;
+            for (size_t k = 0; k < count; ++k) {
+                Piece piece;
+                const size_t from = bytes * k / count;
+                piece.in = part.data + at + from;
+                piece.inBytes = bytes * (k + 1) / count - from;
+                pieces.push_back(std::move(piece));
+            }
+        };
+        if (splitLines && part.split > 0 && part.split < part.bytes) {
+            cut(0, part.split);
+            cut(part.split, part.bytes - part.split);
+        } else {
+            cut(0, part.bytes);
         }
     }
     flushSmall();
     return pieces;
+}
+
+// Marks every piece whose bytes an earlier piece holds as well (the same
+// times in every line) as repeating the first of them: the same bytes
+// compress to the same bytes, so they are compressed once. The last piece,
+// which ends the stream, neither repeats nor is repeated.
+static void findRepeats(std::vector<Piece> &pieces, int threads)
+{
+    const int count = int(pieces.size()) - 1;
+    Workers::run(count, threads, [&](int i, int) {
+        Piece &p = pieces[size_t(i)];
+        for (int j = 0; j < i; ++j) {
+            const Piece &q = pieces[size_t(j)];
+            // The first such piece repeats none before it.
+            if (q.inBytes == p.inBytes && p.inBytes >= kSmallBlockBytes
+                && std::memcmp(q.in, p.in, p.inBytes) == 0) {
+                p.same = j;
+                return;
+            }
+        }
+    });
+    for (int i = 0; i < count; ++i)
+        if (pieces[size_t(i)].same >= 0)
+            pieces[size_t(pieces[size_t(i)].same)].repeated = true;
 }
 
 // zlib's own sync flush, for a piece whose block structure could not be
@@ -1085,9 +1124,10 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     const size_t pieceBytes = options.pieces > 0
         ? qMax<size_t>(1, (inner.size() + size_t(options.pieces) - 1) / size_t(options.pieces))
         : qMax(kPieceBytes, inner.size() / size_t(4 * threads));
-    std::vector<Piece> pieces = cutPieces(inner, pieceBytes);
+    std::vector<Piece> pieces = cutPieces(inner, pieceBytes, options.pieces <= 0);
     const int pieceCount = int(pieces.size());
     const int level = options.compress ? kCompressionLevel : 0;
+    findRepeats(pieces, threads);
 
     // A device that can seek back takes each piece as soon as it and those
     // before it are done, written by whichever thread finished one (one at a
@@ -1106,6 +1146,8 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
         // After a failure the rest is not worth compressing.
         if (failed.load(std::memory_order_relaxed))
             return;
+        if (pieces[size_t(i)].same >= 0)
+            return; // written from the output of the piece it repeats
         libdeflate_compressor *&deflater = deflaters[size_t(worker)];
         if (!deflater)
             deflater = libdeflate_alloc_compressor(level);
@@ -1113,12 +1155,19 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
         if (!pieces[size_t(i)].ok)
             failed = true;
     };
+    // The piece whose output piece i writes: its own or the one it repeats,
+    // which comes before it and so is done by then.
+    const auto output = [&](int i) -> const Piece & {
+        const Piece &p = pieces[size_t(i)];
+        return p.same >= 0 ? pieces[size_t(p.same)] : p;
+    };
     const auto writePiece = [&](int i) {
         Piece &p = pieces[size_t(i)];
-        deviceOk = deviceOk && p.ok && dev.write(p.out.get(), qint64(p.outBytes)) == qint64(p.outBytes);
+        const Piece &o = output(i);
+        deviceOk = deviceOk && o.ok && dev.write(o.out.get(), qint64(o.outBytes)) == qint64(o.outBytes);
         if (!deviceOk)
             failed = true;
-        if (p.out)
+        if (p.out && !p.repeated)
             pool.give(std::move(p.out), p.outCapacity);
     };
     if (streaming)
@@ -1132,11 +1181,12 @@ TaskResult write(QIODevice &dev, ChartData &data, TaskHost &host, const WriteOpt
     // stream: its header, the pieces, the Adler-32 of the whole inner stream.
     quint64 streamBytes = 2 + 4;
     uLong adler = adler32(0, nullptr, 0);
-    for (const Piece &p : pieces) {
-        if (!p.ok)
+    for (int i = 0; i < pieceCount; ++i) {
+        const Piece &o = output(i);
+        if (!o.ok)
             return critical(kWriteError);
-        streamBytes += p.outBytes;
-        adler = adler32_combine(adler, p.adler, z_off_t(p.inBytes));
+        streamBytes += o.outBytes;
+        adler = adler32_combine(adler, o.adler, z_off_t(o.inBytes));
     }
     qToBigEndian<quint32>(quint32(4 + streamBytes), frame);
     qToBigEndian<quint32>(quint32(inner.size()), frame + 4);

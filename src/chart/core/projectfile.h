@@ -88,9 +88,11 @@ TaskResult read(
 
 // How the compressed block is made: the inner stream is cut into pieces that
 // are compressed side by side and joined into the one zlib stream of the
-// format. The file reads the same whatever the choice.
+// format. A piece of the same bytes as an earlier one (the times the lines of
+// a sampling share) repeats that one's output. The file reads the same
+// whatever the choice.
 struct WriteOptions {
-    int pieces = 0; // about this many; 0: one per 2 MiB
+    int pieces = 0; // about this many; 0: at least 2 MiB each, a line's times and values apart
     int threads = 0; // 0: one per core
     bool compress = true; // false: stored blocks, no compression
 };
