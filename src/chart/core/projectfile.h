@@ -92,7 +92,7 @@ TaskResult read(
 // a sampling share) repeats that one's output. The file reads the same
 // whatever the choice.
 struct WriteOptions {
-    int pieces = 0; // about this many; 0: at least 2 MiB each, a line's times and values apart
+    int pieces = 0; // about this many; 0: by the number of cores, a line's times and values apart
     int threads = 0; // 0: one per core
     bool compress = true; // false: stored blocks, no compression
 };
